@@ -1,0 +1,243 @@
+// Developer tool for serialized window templates.
+//
+//   zelvo-templates dump FILE
+//
+// Reads a TemplateData block from FILE and prints it as JSON (UTF-8). 32-bit
+// ids, words, types, flags and handler references print as "0x%08X" strings;
+// signed quantities (geometry, focus order, event numbers) as numbers; byte
+// data as lowercase hex strings. A block the reader refuses, or a file that
+// cannot be read, prints the loader's error on stderr and exits with 2.
+#include "platform/codec.h"
+#include "templates/template_format.h"
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zelvo::templates;
+
+constexpr const char kLoadError[] = "载入窗口模板数据段出错!";
+constexpr const char kUsage[] = "usage: zelvo-templates dump FILE";
+
+// A minimal JSON emitter: it keeps track of commas and indentation so the
+// printing functions only say what goes where.
+class Json {
+ public:
+  explicit Json(std::ostream& out) : out_(out) {}
+
+  void beginObject(const char* key = nullptr) { open(key, '{'); }
+  void endObject() { close('}'); }
+  void beginArray(const char* key = nullptr) { open(key, '['); }
+  void endArray() { close(']'); }
+
+  void string(const char* key, const std::string& utf8) {
+    item(key);
+    quoted(utf8);
+  }
+  void number(const char* key, long long v) {
+    item(key);
+    out_ << v;
+  }
+  void word(const char* key, std::uint32_t v) { string(key, hexWord(v)); }
+  void bytes(const char* key, const std::vector<std::byte>& b) { string(key, hexBytes(b)); }
+  void gbkText(const char* key, const std::string& gbk) {
+    string(key, zelvo::platform::gbkToUtf8(gbk));
+  }
+
+  static std::string hexWord(std::uint32_t v) {
+    char buf[11];
+    std::snprintf(buf, sizeof buf, "0x%08X", static_cast<unsigned>(v));
+    return buf;
+  }
+
+  static std::string hexBytes(const std::vector<std::byte>& b) {
+    static const char digits[] = "0123456789abcdef";
+    std::string s;
+    s.reserve(b.size() * 2);
+    for (std::byte x : b) {
+      const auto v = std::to_integer<unsigned>(x);
+      s += digits[v >> 4];
+      s += digits[v & 0xF];
+    }
+    return s;
+  }
+
+ private:
+  void item(const char* key) {
+    if (!first_.empty()) {
+      out_ << (first_.back() ? "\n" : ",\n");
+      first_.back() = false;
+    }
+    out_ << std::string(2 * first_.size(), ' ');
+    if (key) {
+      quoted(key);
+      out_ << ": ";
+    }
+  }
+
+  void open(const char* key, char bracket) {
+    item(key);
+    out_ << bracket;
+    first_.push_back(true);
+  }
+
+  void close(char bracket) {
+    const bool empty = first_.back();
+    first_.pop_back();
+    if (!empty) out_ << '\n' << std::string(2 * first_.size(), ' ');
+    out_ << bracket;
+    if (first_.empty()) out_ << '\n';
+  }
+
+  void quoted(const std::string& s) {
+    out_ << '"';
+    for (unsigned char c : s) {
+      switch (c) {
+        case '"': out_ << "\\\""; break;
+        case '\\': out_ << "\\\\"; break;
+        case '\n': out_ << "\\n"; break;
+        case '\r': out_ << "\\r"; break;
+        case '\t': out_ << "\\t"; break;
+        default:
+          if (c < 0x20) {
+            char buf[7];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out_ << buf;
+          } else {
+            out_ << static_cast<char>(c);
+          }
+      }
+    }
+    out_ << '"';
+  }
+
+  std::ostream& out_;
+  std::vector<bool> first_;  // per open container: nothing written in it yet
+};
+
+void printGeometry(Json& j, const ComponentRecord& r) {
+  j.beginObject("geometry");
+  j.number("left", r.left);
+  j.number("top", r.top);
+  j.number("width", r.width);
+  j.number("height", r.height);
+  j.endObject();
+}
+
+void printBindings(Json& j, const std::vector<EventBinding>& bindings) {
+  j.beginArray("events");
+  for (const EventBinding& b : bindings) {
+    j.beginObject();
+    j.number("event", b.event);
+    j.word("handler", b.handler);
+    j.endObject();
+  }
+  j.endArray();
+}
+
+void printComponent(Json& j, const ComponentRecord& r) {
+  j.string("layout", "component");
+  j.word("type", r.type);
+  j.gbkText("name", r.name);
+  j.gbkText("remark", r.remark);
+  printGeometry(j, r);
+  j.word("container", r.container);
+  j.beginArray("members");
+  for (std::uint32_t m : r.members) j.string(nullptr, Json::hexWord(m));
+  j.endArray();
+  j.bytes("pointer", r.pointer);
+  j.gbkText("tag", r.tag);
+  j.word("flags", r.flags);
+  j.number("focusOrder", r.focusOrder);
+  printBindings(j, r.bindings);
+  j.bytes("kindData", r.kindData);
+}
+
+void printMenuItem(Json& j, const MenuItemRecord& r) {
+  j.string("layout", "menuItem");
+  j.word("type", r.type);
+  j.gbkText("name", r.name);
+  j.gbkText("remark", r.remark);
+  j.beginArray("words");
+  for (std::uint32_t w : r.words) j.string(nullptr, Json::hexWord(w));
+  j.endArray();
+  j.word("flags", r.words[2]);
+  j.gbkText("caption", r.caption);
+  j.word("handler", r.handler);
+}
+
+void printRecord(Json& j, std::size_t index, const TemplateRecord& record) {
+  j.beginObject();
+  j.number("index", static_cast<long long>(index));
+  j.word("id", recordId(record));
+  if (const auto* c = std::get_if<ComponentRecord>(&record))
+    printComponent(j, *c);
+  else
+    printMenuItem(j, std::get<MenuItemRecord>(record));
+  j.endObject();
+}
+
+void printWindow(Json& j, const WindowTemplate& w) {
+  j.beginObject();
+  j.word("id", w.id);
+  j.word("word1", w.word1);
+  j.word("word2", w.word2);
+  j.gbkText("text1", w.text1);
+  j.gbkText("text2", w.text2);
+  j.beginArray("records");
+  for (std::size_t i = 0; i < w.records.size(); ++i) printRecord(j, i, w.records[i]);
+  j.endArray();
+  j.endObject();
+}
+
+void printTemplates(std::ostream& out, const TemplateData& data) {
+  Json j(out);
+  j.beginObject();
+  j.beginArray("windows");
+  for (const WindowTemplate& w : data.windows) printWindow(j, w);
+  j.endArray();
+  j.endObject();
+}
+
+// Plain stdio: a stream over a directory throws from inside its iterator.
+std::optional<std::vector<std::byte>> readFile(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return std::nullopt;
+  std::vector<std::byte> bytes;
+  std::byte buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return std::nullopt;
+  return bytes;
+}
+
+int dump(const char* path) {
+  const auto bytes = readFile(path);
+  if (!bytes) {
+    std::cerr << kLoadError << '\n' << path << ": cannot read the file\n";
+    return 2;
+  }
+  const TemplateReadResult result = readTemplateData(*bytes);
+  if (!result) {
+    std::cerr << kLoadError << '\n'
+              << path << ": byte " << result.error().offset << ": " << result.error().what << '\n';
+    return 2;
+  }
+  printTemplates(std::cout, result.value());
+  std::cout.flush();
+  return std::cout ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "dump") return dump(argv[2]);
+  std::cerr << kUsage << '\n';
+  return 2;
+}
