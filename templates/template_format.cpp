@@ -126,7 +126,8 @@ class Reader {
 
   // Reads `count` words, having checked that they are there before reserving.
   std::vector<std::uint32_t> words(ByteCursor& c, std::uint32_t count, const char* field) const {
-    if (count > c.remaining() / 4) fail(c, std::string(field) + " count exceeds the data");
+    if (count > c.remaining() / 4)
+      fail(c, std::string(field) + ": " + std::to_string(count) + " words do not fit in what remains");
     std::vector<std::uint32_t> out(count);
     for (auto& w : out) w = u32(c, field);
     return out;
@@ -138,7 +139,7 @@ class Reader {
     if (list.remaining() % 8 != 0)
       fail(list, "window list length " + std::to_string(list.remaining()) + " is not a multiple of 8");
     const auto n = static_cast<std::uint32_t>(list.remaining() / 8);
-    std::vector<WindowId> ids = words(list, n, "window id");
+    std::vector<WindowId> ids = words(list, n, "window ids");
     // The placeholders (the next n words) are left unread: they carry nothing.
     std::vector<WindowId> sorted = ids;
     std::sort(sorted.begin(), sorted.end());
@@ -157,8 +158,8 @@ class Reader {
     const std::uint32_t count = u32(c, "component count");
     ByteCursor table = blob(c, "component table");
     if (count == 0) fail(table, "component count is 0");
-    const std::vector<ComponentId> ids = words(table, count, "component id");
-    const std::vector<std::uint32_t> offsets = words(table, count, "record offset");
+    const std::vector<ComponentId> ids = words(table, count, "component ids");
+    const std::vector<std::uint32_t> offsets = words(table, count, "record offsets");
     checkIds(table, ids);
 
     // What follows the offsets is where records live, in any order.
@@ -275,7 +276,7 @@ class Reader {
     r.flags = u32(c, "flags");
     r.focusOrder = i32(c, "focus order");
     const std::uint32_t bindingCount = u32(c, "binding count");
-    if (bindingCount > c.remaining() / 8) fail(c, "binding count exceeds the record");
+    if (bindingCount > c.remaining() / 8) fail(c, "bindings: " + std::to_string(bindingCount) + " do not fit in what remains");
     r.bindings.resize(bindingCount);
     for (EventBinding& b : r.bindings) {
       b.event = i32(c, "event number");
