@@ -1,0 +1,119 @@
+#pragma once
+// What the host knows of component kinds: the descriptors a support library
+// publishes, the operations behind ComponentInterface, and the live object.
+#include "host/values.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+class QEvent;
+class QObject;
+class QWidget;
+
+namespace zelvo::host {
+
+// The live object of a created component. It owns its widget.
+class ComponentObject {
+ public:
+  virtual ~ComponentObject() = default;
+  virtual QWidget* widget() = 0;
+  // Host messages 0x806F and 0x8076 (sent to a component after creation) and
+  // 0x8004 (sent to the window): a kind finishes its set-up once siblings exist.
+  virtual void hostMessage(std::uint32_t /*code*/) {}
+  // Offered key and mouse events before dispatch; true consumes the event.
+  virtual bool preTranslate(QObject* /*target*/, QEvent* /*event*/) { return false; }
+  // Containers with pages: where members of a page live, and which page shows.
+  virtual QWidget* pageWidget(int /*page*/) { return widget(); }
+  virtual int currentPage() const { return 0; }
+  virtual void setCurrentPage(int /*page*/) {}
+};
+
+inline constexpr std::uint32_t kHostMessageCreated = 0x806F;
+inline constexpr std::uint32_t kHostMessageWindowReady = 0x8004;
+inline constexpr std::uint32_t kHostMessageShown = 0x8076;
+
+enum class InterfaceCode : int {
+  kCreate = 1,
+  kSetProperty = 4,
+  kSaveProperties = 5,
+  kGetProperty = 6,
+  kDefaultSize = 12,
+};
+
+struct CreateParams {
+  std::span<const std::byte> data;  // the kind data of the record, or saved properties
+  std::uint32_t style = 0;          // kStyleDisabled, kStyleTabStop
+  QWidget* parent = nullptr;        // the window's widget; null for the window itself
+  int controlId = 0;
+  int left = 0, top = 0, width = 0, height = 0;
+  WindowId window = 0;
+  ComponentId component = 0;
+};
+inline constexpr std::uint32_t kStyleDisabled = 0x1;
+inline constexpr std::uint32_t kStyleTabStop = 0x2;
+
+// Null means the kind refused: the creation of the window fails.
+using CreateOperation = ComponentObject* (*)(const CreateParams& params);
+// Returns 1 when the component must be re-created for the change to show.
+using SetPropertyOperation = int (*)(ComponentObject* object, int index, std::uint64_t value);
+// A block of saved properties that create takes back; the host releases it.
+using SavePropertiesOperation = std::byte* (*)(ComponentObject* object, std::size_t* size);
+using GetPropertyOperation = void (*)(ComponentObject* object, int index, std::uint64_t* value);
+using DefaultSizeOperation = void (*)(int* width, int* height);
+
+using AnyOperation = void (*)();
+using ComponentInterface = AnyOperation (*)(InterfaceCode code);
+
+template <class Operation>
+Operation operationOf(ComponentInterface iface, InterfaceCode code) {
+  return iface == nullptr ? nullptr : reinterpret_cast<Operation>(iface(code));
+}
+
+// Low 16 bits of a property row's kind word.
+enum PropertyKind : std::uint16_t {
+  kWordKind = 1000, kWordKind2 = 1001, kDoubleKind = 1002, kLogicalKind = 1003,
+  kDateTimeKind = 1004, kPickKind = 1006, kBlobKind = 1009, kBlobKind2 = 1010,
+  kPointerKind = 1011, kBlobKind3 = 1012, kFontKind = 1013, kWordKind3 = 1014,
+  kWordKind4 = 1015, kWordKind5 = 1017, kBlobKind4 = 1023, kBlobKind5 = 1024,
+  kTextKind = 1005,
+};
+
+struct PropertyRow {
+  const char* name;
+  const char* englishName;
+  const char* description;
+  std::uint32_t kind;  // PropertyKind in the low half, flag bits in the high half
+  const char* pickList;
+};
+
+// Type flags the host tests.
+inline constexpr std::uint32_t kTypeRaisesEvents = 0x44;
+inline constexpr std::uint32_t kTypeFlag40 = 0x40;
+inline constexpr std::uint32_t kTypeFlag04 = 0x04;
+inline constexpr std::uint32_t kTypeOwnVisibility = 0x8000;
+inline constexpr std::uint32_t kTypeNotifyParentOnRecreate = 0x100000;
+
+struct ComponentType {
+  const char* name;
+  const char* englishName;
+  const char* description;
+  std::uint32_t flags;
+  std::uint32_t propertyCount;
+  const PropertyRow* properties;  // rows 0-7 are the common properties
+  ComponentInterface iface;
+};
+
+using HostServiceEntry = std::uint64_t (*)(std::uint32_t code, std::uintptr_t p1, std::uintptr_t p2);
+// code 1: (HostService entry, 0), returns the library's data word; code 6: (data word, 0).
+using LibraryNotify = std::intptr_t (*)(int code, std::uintptr_t p1, std::uintptr_t p2);
+inline constexpr int kNotifyInit = 1;
+inline constexpr int kNotifyShutdown = 6;
+
+struct SupportLibrary {
+  std::uint32_t typeCount;
+  const ComponentType* types;
+  LibraryNotify notify;
+};
+
+}  // namespace zelvo::host

@@ -1,0 +1,113 @@
+#pragma once
+// The host's one process-wide state. Internal to host/.
+#include "host/component.h"
+#include "host/events.h"
+#include "host/runtime_host.h"
+#include "templates/template_format.h"
+
+#include <QCursor>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QObject;
+class QWidget;
+
+namespace zelvo::host {
+
+class HostMessageWindow;
+class DllCommandTable;
+
+// Per record of a loaded window.
+struct LiveComponent {
+  ComponentObject* object = nullptr;
+  QPointer<QWidget> widget;  // the object's widget, watched for destruction
+  bool markedHidden = false;  // on a page that is not showing
+  std::optional<QCursor> cursor;
+};
+
+struct LoadedWindow {
+  std::vector<LiveComponent> components;  // parallel to the template's records
+  bool modal = false;
+};
+
+struct WindowTemplateState {
+  templates::WindowTemplate tmpl;
+  // Handler per record and binding, resolved from the HandlerRefs at load.
+  std::vector<std::vector<EventHandler>> handlers;
+  std::unique_ptr<LoadedWindow> loaded;
+};
+
+struct IdleCallback {
+  QPointer<QWidget> window;
+  void (*function)(std::uintptr_t);
+  std::uintptr_t argument;
+};
+
+struct HostState {
+  std::uint32_t runMode = 0;
+  std::uint32_t reserved = 0;
+  std::uint32_t buildNumber = 0;
+  std::span<const HandlerEntry> codeBase;
+
+  std::string programDirectory;  // no trailing slash
+  std::string programFileName;
+  std::string moduleDirectory;  // with trailing slash
+  std::string dllSearchDirectory;
+
+  std::vector<const SupportLibrary*> libraries;
+  std::vector<std::intptr_t> libraryData;
+
+  std::map<WindowId, WindowTemplateState> windows;
+  std::vector<IdleCallback> idleCallbacks;
+  CleanupRoutine cleanup = nullptr;
+
+  int eventSuppression = 0;
+  bool startupFinished = false;
+  bool shuttingDown = false;
+  bool oleInitialised = false;
+  bool quitPosted = false;
+  int quitCode = 0;
+  std::thread::id mainThread;
+  HostMessageWindow* messageWindow = nullptr;
+
+  // The innermost running handler's source.
+  bool handlerRunning = false;
+  WindowId sourceWindow = 0;
+  ComponentId sourceComponent = 0;
+};
+
+HostState& state();
+
+// Looks up a component type by tag, or null.
+const ComponentType* findType(TypeTag type);
+// The template state of a window, or null.
+WindowTemplateState* findWindowState(WindowId window);
+
+// The message texts of the host, converted for a report.
+[[noreturn]] void fail(std::string_view utf8Message);
+
+// Posts the quit message (code) for the loop.
+void postQuit(int code);
+
+// The DllCommand table of the header, bound on first use.
+void initialiseDllCommands(const ProgramHeader& header);
+void freeDllCommands();
+std::uint64_t callDllCommand(std::uint32_t index, const void* signature, std::span<const std::uint64_t> args);
+
+// The cursor that pointer data selects, if any.
+std::optional<QCursor> pointerCursor(std::span<const std::byte> data);
+// The 0-based page of the container a record sits on, or -1.
+int containerPageOf(const templates::WindowTemplate& tmpl, const templates::ComponentRecord& record);
+// Runs the loop until the window is gone (a quit stays queued).
+void runModalLoop(WindowId window);
+
+// Called when a loaded window's widget is destroyed (closing it, or destroyWindow).
+void windowDestroyed(WindowId window);
+
+}  // namespace zelvo::host

@@ -1,0 +1,91 @@
+#include "host/values.h"
+
+#include "host/blocks.h"
+
+namespace zelvo::host {
+
+std::string_view typeName(TypeTag t) {
+  struct Row {
+    TypeTag tag;
+    std::string_view name;
+  };
+  static constexpr Row kNames[] = {
+      {tag::kByte, "byte"},       {tag::kShort, "short"},   {tag::kInt, "int"},
+      {tag::kLong, "long"},       {tag::kFloat, "float"},   {tag::kDouble, "double"},
+      {tag::kBool, "bool"},       {tag::kDateTime, "datetime"}, {tag::kText, "text"},
+      {tag::kByteSet, "byteset"}, {tag::kWord, "word"},     {tag::kEightBytes, "eightbytes"},
+  };
+  static constexpr Row kArrayNames[] = {
+      {tag::kByte, "byte[]"},       {tag::kShort, "short[]"},   {tag::kInt, "int[]"},
+      {tag::kLong, "long[]"},       {tag::kFloat, "float[]"},   {tag::kDouble, "double[]"},
+      {tag::kBool, "bool[]"},       {tag::kDateTime, "datetime[]"}, {tag::kText, "text[]"},
+      {tag::kByteSet, "byteset[]"}, {tag::kWord, "word[]"},     {tag::kEightBytes, "eightbytes[]"},
+  };
+  const TypeTag base = elementOf(t);
+  for (const Row& r : isArray(t) ? std::span<const Row>(kArrayNames) : std::span<const Row>(kNames))
+    if (r.tag == base) return r.name;
+  return {};
+}
+
+std::size_t elementWidth(TypeTag t) {
+  switch (elementOf(t)) {
+    case tag::kByte: return 1;
+    case tag::kShort: return 2;
+    case tag::kInt: case tag::kFloat: case tag::kBool: case tag::kWord: return 4;
+    case tag::kLong: case tag::kDouble: case tag::kDateTime: case tag::kEightBytes: return 8;
+    default: return sizeof(void*);  // texts, byte sets, library objects: pointers
+  }
+}
+
+namespace {
+const CommandArg* at(std::span<const CommandArg> args, std::size_t i) {
+  return i < args.size() ? &args[i] : nullptr;
+}
+}  // namespace
+
+std::int32_t argInt(std::span<const CommandArg> args, std::size_t i, std::int32_t fallback) {
+  const CommandArg* a = at(args, i);
+  if (a == nullptr) return fallback;
+  switch (a->tag) {
+    case tag::kByte: return static_cast<std::uint8_t>(a->value);
+    case tag::kShort: return static_cast<std::int16_t>(a->value);
+    case tag::kLong: return static_cast<std::int32_t>(static_cast<std::int64_t>(a->value));
+    case tag::kFloat: {
+      float f;
+      const std::uint32_t w = lowWord(a->value);
+      std::memcpy(&f, &w, sizeof f);
+      return static_cast<std::int32_t>(f);
+    }
+    case tag::kDouble: return static_cast<std::int32_t>(toDouble(a->value));
+    default: return static_cast<std::int32_t>(lowWord(a->value));
+  }
+}
+
+double argDouble(std::span<const CommandArg> args, std::size_t i, double fallback) {
+  const CommandArg* a = at(args, i);
+  if (a == nullptr) return fallback;
+  switch (a->tag) {
+    case tag::kDouble: case tag::kDateTime: return toDouble(a->value);
+    case tag::kLong: return static_cast<double>(static_cast<std::int64_t>(a->value));
+    default: return argInt(args, i, 0);
+  }
+}
+
+bool argBool(std::span<const CommandArg> args, std::size_t i, bool fallback) {
+  const CommandArg* a = at(args, i);
+  return a == nullptr ? fallback : lowWord(a->value) != 0;
+}
+
+std::string_view argText(std::span<const CommandArg> args, std::size_t i, std::string_view fallback) {
+  const CommandArg* a = at(args, i);
+  if (a == nullptr || a->value == 0) return fallback;
+  return textOf(toPointer<const char>(a->value));
+}
+
+std::span<const std::byte> argBytes(std::span<const CommandArg> args, std::size_t i) {
+  const CommandArg* a = at(args, i);
+  if (a == nullptr) return {};
+  return byteSetOf(toPointer<const std::byte>(a->value));
+}
+
+}  // namespace zelvo::host

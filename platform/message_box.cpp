@@ -1,0 +1,75 @@
+#include "platform/message_box.h"
+
+#include "platform/qtext.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <array>
+#include <vector>
+
+namespace zelvo::platform {
+namespace {
+
+MessageBoxPresenter& presenter() {
+  static MessageBoxPresenter p;
+  return p;
+}
+
+struct ButtonSet {
+  std::vector<std::pair<QMessageBox::StandardButton, int>> buttons;
+};
+
+ButtonSet buttonsFor(std::uint32_t style) {
+  using B = QMessageBox;
+  switch (style & 0xF) {
+    case 1: return {{{B::Ok, kOk}, {B::Cancel, kCancel}}};
+    case 2: return {{{B::Abort, kAbort}, {B::Retry, kRetry}, {B::Ignore, kIgnore}}};
+    case 3: return {{{B::Yes, kYes}, {B::No, kNo}, {B::Cancel, kCancel}}};
+    case 4: return {{{B::Yes, kYes}, {B::No, kNo}}};
+    case 5: return {{{B::Retry, kRetry}, {B::Cancel, kCancel}}};
+    default: return {{{B::Ok, kOk}}};
+  }
+}
+
+QMessageBox::Icon iconFor(std::uint32_t style) {
+  switch (style & 0xF0) {
+    case 0x10: return QMessageBox::Critical;
+    case 0x20: return QMessageBox::Question;
+    case 0x30: return QMessageBox::Warning;
+    case 0x40: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+int showQtMessageBox(std::string_view text, std::uint32_t style, std::string_view caption) {
+  if (QApplication::instance() == nullptr) return kOk;
+  // Windows boxes break lines at CR LF; Qt wants LF alone.
+  QString body = fromGbk(text);
+  body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QMessageBox box(iconFor(style), fromGbk(caption), body);
+  box.setWindowModality(Qt::ApplicationModal);
+  const ButtonSet set = buttonsFor(style);
+  for (const auto& [button, code] : set.buttons) box.addButton(button);
+  const std::size_t defaultIndex = (style & 0x200) ? 2 : (style & 0x100) ? 1 : 0;
+  if (defaultIndex < set.buttons.size()) box.setDefaultButton(set.buttons[defaultIndex].first);
+  // Closing the box without a button answers Cancel where there is one, else the only button.
+  const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+  for (const auto& [button, code] : set.buttons)
+    if (button == pressed) return code;
+  for (const auto& [button, code] : set.buttons)
+    if (code == kCancel) return code;
+  return set.buttons.front().second;
+}
+
+}  // namespace
+
+int showMessageBox(std::string_view text, std::uint32_t style, std::string_view caption) {
+  if (presenter()) return presenter()(text, style, caption);
+  return showQtMessageBox(text, style, caption);
+}
+
+void setMessageBoxPresenter(MessageBoxPresenter p) { presenter() = std::move(p); }
+
+}  // namespace zelvo::platform
