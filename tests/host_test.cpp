@@ -1,4 +1,5 @@
 #include "host/blocks.h"
+#include "host/dll_commands.h"
 #include "host/host_service.h"
 #include "host/memory.h"
 #include "host/runtime_error.h"
@@ -561,4 +562,50 @@ TEST(HostShutdown, EndProgramFromAnotherThread) {
         t.join();
       },
       ::testing::ExitedWithCode(7), "CLEANUP RAN");
+}
+
+TEST(HostDll, CommandsFromTheHeaderBindThroughTheCallTable) {
+  resetForTests();
+  static const char* const libraries[] = {"kernel32", ""};
+  static const char* const functions[] = {"lstrlenA", "SetClipboardData"};
+  static ProgramHeader header;
+  header.dllCommandCount = 2;
+  header.dllLibraryNames = libraries;
+  header.dllFunctionNames = functions;
+  initialise(header);
+  static constexpr TypeTag args[] = {tag::kText};
+  const DllSignature strlenSignature{tag::kInt, args};
+  const std::uint64_t text = fromPointer("abcd");
+  EXPECT_EQ(runtimeCallTable().dllCall(0, &strlenSignature, {&text, 1}), 4u);
+  resetForTests();
+}
+
+TEST(HostShutdown, EndProgramRunsCleanupThenNotifiesLibraries) {
+  EXPECT_EXIT(
+      {
+        startHost(fixtureData());
+        loadWindow(kMain);
+        registerCleanup(cleanupRoutine);
+        hostService(kServiceEndProgram, 3, 0);
+      },
+      ::testing::ExitedWithCode(3), "CLEANUP RAN\nNOTIFY 6\n");
+}
+
+namespace {
+int quietHook(int code, const char* message) {
+  std::fprintf(stderr, "HOOK %d %s\n", code, message);
+  return 1;
+}
+}  // namespace
+
+TEST(HostErrors, HookSeesTheErrorAndSkipsTheBox) {
+  EXPECT_EXIT(
+      {
+        printBoxesToStderr();
+        startHost(fixtureData());
+        registerCleanup(cleanupRoutine);
+        setErrorHook(quietHook);
+        reportError("oops", 0);
+      },
+      ::testing::ExitedWithCode(255), "HOOK 0 oops\nNOTIFY 6\n$");
 }

@@ -5,6 +5,7 @@
 
 #include <QStackedWidget>
 
+#include <cstdio>
 #include <cstring>
 
 namespace zelvo::testing {
@@ -144,7 +145,11 @@ constexpr host::ComponentType kTypes[] = {
     {"自显", "SelfShown", "", 0x8044, 8, kRows, iface<kSelfShownType>},
 };
 
-std::intptr_t notify(int, std::uintptr_t, std::uintptr_t) { return 0; }
+std::intptr_t notify(int code, std::uintptr_t p1, std::uintptr_t) {
+  if (code == host::kNotifyInit && p1 == 0) std::fprintf(stderr, "NOTIFY 1 WITHOUT SERVICE\n");
+  if (code == host::kNotifyShutdown) std::fprintf(stderr, "NOTIFY 6\n");
+  return 0;
+}
 
 constexpr host::SupportLibrary kLibrary = {sizeof kTypes / sizeof kTypes[0], kTypes, notify};
 
