@@ -162,25 +162,38 @@ class Reader {
     const std::vector<std::uint32_t> offsets = words(table, count, "record offsets");
     checkIds(table, ids);
 
-    // What follows the offsets is where records live, in any order.
+    // What follows the offsets is where records live, in any order. Every
+    // record is located and overlaps refused before anything is copied:
+    // otherwise C offsets to one large record would make C copies of it.
     const std::size_t recordsAt = table.position();
     const std::span<const std::byte> area = table.rest();
+    std::vector<ByteCursor> bodies;
     std::vector<std::pair<std::size_t, std::size_t>> extents;  // [begin, end) in `area`
+    bodies.reserve(count);
     extents.reserve(count);
-    w.records.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-      context_ = windowContext_ + "record " + std::to_string(i) + " (" + hex(ids[i]) + "): ";
-      ByteCursor at(area, recordsAt);
-      if (offsets[i] > area.size()) fail(at, "offset " + std::to_string(offsets[i]) + " is outside the table");
-      at.bytes(offsets[i]);
-      ByteCursor body = blob(at, "record");
-      extents.emplace_back(offsets[i], at.position() - recordsAt);
-      w.records.push_back(readRecord(body, ids[i]));
+      setRecordContext(i, ids[i]);
+      if (offsets[i] > area.size())
+        fail(table, "offset " + std::to_string(offsets[i]) + " is outside the table");
+      ByteCursor at(area.subspan(offsets[i]), recordsAt + offsets[i]);
+      bodies.push_back(blob(at, "record"));
+      extents.emplace_back(offsets[i], offsets[i] + 4 + bodies.back().remaining());
     }
     context_ = windowContext_;
     checkNoOverlap(table, extents);
+
+    w.records.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      setRecordContext(i, ids[i]);
+      w.records.push_back(readRecord(bodies[i], ids[i]));
+    }
+    context_ = windowContext_;
     checkContainers(table, w);
     return w;
+  }
+
+  void setRecordContext(std::size_t index, ComponentId id) {
+    context_ = windowContext_ + "record " + std::to_string(index) + " (" + hex(id) + "): ";
   }
 
   void checkIds(const ByteCursor& at, const std::vector<ComponentId>& ids) const {

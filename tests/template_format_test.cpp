@@ -1,6 +1,7 @@
 #include "templates/template_format.h"
 
 #include "template_fixtures.h"
+#include "templates/byte_cursor.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,24 @@ const ComponentRecord& fixtureComponent(std::size_t i) {
 enum : std::size_t { kWindow, kTab, kEdit, kDate, kLabel, kMenu };
 
 }  // namespace
+
+TEST(ByteCursor, FailedReadsConsumeNothing) {
+  Builder b;
+  b.u32(0xFFFFFFFE).u32(9).raw("abc").z("x").raw("yz");
+  ByteCursor c(b.out, 100);
+  EXPECT_EQ(c.i32(), -2);
+  EXPECT_EQ(c.position(), 104u);
+  EXPECT_EQ(c.blob(), std::nullopt);  // length 9, only 7 bytes after it
+  EXPECT_EQ(c.position(), 104u);
+  EXPECT_EQ(c.u32(), 9u);
+  EXPECT_EQ(c.zeroTerminatedText(), "abcx");
+  EXPECT_EQ(c.zeroTerminatedText(), std::nullopt);  // "yz" has no terminator
+  EXPECT_EQ(c.u32(), std::nullopt);
+  EXPECT_EQ(c.remaining(), 2u);
+  EXPECT_EQ(c.bytes(3), std::nullopt);
+  EXPECT_EQ(c.rest().size(), 2u);
+  EXPECT_TRUE(c.atEnd());
+}
 
 TEST(TemplateFormat, WriterProducesTheDocumentedBytes) {
   ComponentRecord r;
@@ -297,6 +316,19 @@ TEST(TemplateFormat, MalformedBytesAreRefused) {
       EXPECT_FALSE(read.error().what.empty()) << c.name;
     }
   }
+}
+
+// Overlaps must be found before records are copied: C offsets to one large
+// record would otherwise make C copies of it. Here the overlap comes before
+// a broken record, and the overlap is what gets reported.
+TEST(TemplateFormat, OverlapIsRefusedBeforeAnyRecordIsRead) {
+  Bytes b = writeTemplateData(fixtures::twoWindows());
+  const FirstWindow at = locate(b);
+  putU32(b, at.offset(kLabel), u32At(b, at.offset(kDate)));
+  putU32(b, at.record(b, kMenu), u32At(b, at.record(b, kMenu)) - 1);
+  const auto read = readTemplateData(b);
+  ASSERT_FALSE(read);
+  EXPECT_NE(read.error().what.find("overlap"), std::string::npos) << read.error().what;
 }
 
 TEST(TemplateFormat, InconsistentTemplatesAreRefused) {
