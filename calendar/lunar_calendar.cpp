@@ -296,25 +296,26 @@ int LunarYearDays(int lunarYear) { return lunarYearDays(lunarYear); }
 bool DayNumberToLunar(std::int32_t n, LunarDate& out) {
   if (n < kNewYearDay.front() || n >= kNewYearDay.back()) return false;
   const auto next = std::upper_bound(kNewYearDay.begin(), kNewYearDay.end(), n);
-  const auto yearIndex = static_cast<int>(next - kNewYearDay.begin()) - 1;  // [0, 148]
-  const int year = kFirstLunarYear + yearIndex;
+  const auto yearIndex = static_cast<std::size_t>(next - kNewYearDay.begin()) - 1;  // [0, 148]
+  const int year = kFirstLunarYear + static_cast<int>(yearIndex);
   const int leapMonth = leapMonthOf(year);
-  int rest = n - kNewYearDay[static_cast<std::size_t>(yearIndex)];           // [0, 384]
+  const unsigned word = LunarMonthBits[yearIndex];
+  int rest = n - kNewYearDay[yearIndex];  // [0, 384]
+  // The months in the order they occur take bits 15, 14, ... of the word.
+  int bit = 15;
+  const auto found = [&](int month, bool leap) {
+    out = {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+           static_cast<std::uint16_t>(rest + 1), leap};
+    return true;
+  };
   for (int month = 1; month <= 12; ++month) {
-    const MonthDays d = lunarMonthDays(year, month);
-    if (rest < d.ordinary) {
-      out = {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-             static_cast<std::uint16_t>(rest + 1), false};
-      return true;
-    }
-    rest -= d.ordinary;
+    const int ordinary = (word >> bit--) & 1U ? 30 : 29;
+    if (rest < ordinary) return found(month, false);
+    rest -= ordinary;
     if (month == leapMonth) {
-      if (rest < d.leap) {
-        out = {static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-               static_cast<std::uint16_t>(rest + 1), true};
-        return true;
-      }
-      rest -= d.leap;
+      const int leap = (word >> bit--) & 1U ? 30 : 29;
+      if (rest < leap) return found(month, true);
+      rest -= leap;
     }
   }
   return false;  // unreachable: the year's months add up to its length
@@ -324,7 +325,7 @@ bool SolarToLunar(SolarDate date, LunarDate& out) {
   if (date.month < 1 || date.month > 12 || date.year >= 2049 || CompareDates(date, kFirstSolarDate) < 0)
     return false;
   // Days past the month's end can carry a late 2048 date past the tables.
-  return DayNumberToLunar(DaysBetween(date, {1901, 1, 1}), out);
+  return DayNumberToLunar(static_cast<std::int32_t>(serialOf(date) - kDayZero), out);
 }
 
 bool LunarToSolar(LunarDate target, SolarDate& out) {
