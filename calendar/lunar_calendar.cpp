@@ -28,7 +28,7 @@ struct MonthDays {
   int leap = 0;  // 0 unless the leap month follows this month
 };
 
-// The Part's bit rule: month m takes bit 16-m, one lower after the leap month,
+// Month m takes bit 16-m, one lower after the leap month,
 // and the leap month the bit below its own month's.
 constexpr MonthDays lunarMonthDays(int year, int month) {
   if (!inLunarRange(year) || month < 1 || month > 12) return {};
