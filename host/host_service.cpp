@@ -70,6 +70,7 @@ std::uint64_t toNumber(const NumberRecord* r) {
 }
 
 void forgetDestroyed(WindowId window, ComponentId component) {
+  if (state().recreating) return;
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr || !ws->loaded) return;
   if (component == 0 || ws->tmpl.indexOf(component) == std::optional<std::size_t>(0)) {

@@ -68,6 +68,7 @@ struct HostState {
   CleanupRoutine cleanup = nullptr;
 
   int eventSuppression = 0;
+  bool recreating = false;  // the old object of a re-creation goes without destroy processing
   bool startupFinished = false;
   bool shuttingDown = false;
   bool oleInitialised = false;

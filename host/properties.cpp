@@ -250,7 +250,9 @@ void recreate(const Target& t, const ComponentType* type) {
     t.window->loaded->components[0].object->hostMessage(kHostMessageWindowReady);
   if (wasVisible) newWidget->show();
   fresh->setCurrentPage(page);
+  state().recreating = true;
   delete old;
+  state().recreating = false;
   if (focus) focus->setFocus();
   resumeEvents();
   processPendingMessages();

@@ -1,0 +1,92 @@
+#include "components/kind_support.h"
+
+#include "host/host_service.h"
+#include "host/runtime_error.h"
+
+#include <QColor>
+
+#include <cstring>
+
+namespace zelvo::components {
+namespace {
+
+host::HostServiceEntry g_service = nullptr;
+
+}  // namespace
+
+std::intptr_t notifyLibrary(int code, std::uintptr_t p1, std::uintptr_t) {
+  if (code == host::kNotifyInit) g_service = reinterpret_cast<host::HostServiceEntry>(p1);
+  return 0;
+}
+
+std::uint64_t callHost(std::uint32_t code, std::uintptr_t p1, std::uintptr_t p2) {
+  return g_service != nullptr ? g_service(code, p1, p2) : 0;
+}
+
+EventOutcome raiseEvent(host::WindowId window, host::ComponentId component, std::int32_t event,
+                        std::initializer_list<std::uint32_t> args) {
+  host::EventRecord r;
+  r.window = window;
+  r.component = component;
+  r.event = event;
+  for (std::uint32_t a : args) {
+    if (r.argCount == 5) break;
+    r.args[r.argCount++] = a;
+  }
+  EventOutcome out;
+  out.ran = callHost(host::kServiceDispatchEvent, reinterpret_cast<std::uintptr_t>(&r)) != 0;
+  out.hasResult = r.hasResult != 0;
+  out.result = r.result;
+  return out;
+}
+
+KindObject::KindObject(const host::CreateParams& params) : window_(params.window), component_(params.component) {}
+
+KindObject::~KindObject() { delete widget_.data(); }
+
+void KindObject::adopt(QWidget* widget, const host::CreateParams& params) {
+  widget_ = widget;
+  if (!widget->isWindow()) widget->setGeometry(params.left, params.top, params.width, params.height);
+  widget->setEnabled((params.style & host::kStyleDisabled) == 0);
+  if (component_ != 0) {
+    const host::WindowId window = window_;
+    const host::ComponentId component = component_;
+    QObject::connect(widget, &QObject::destroyed,
+                     [window, component] { callHost(host::kServiceDestroyed, window, component); });
+  }
+}
+
+host::ComponentObject* commandTarget(std::span<const host::CommandArg> args) {
+  const std::uint64_t ref = args.empty() ? 0 : args[0].value;
+  // Service 2007 reports a reference that names no live component.
+  return host::toPointer<host::ComponentObject>(
+      callHost(host::kServiceLiveObjectOrError, host::lowWord(ref), host::highWord(ref)));
+}
+
+QColor colourFrom(std::uint32_t bgr) {
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+}  // namespace zelvo::components
+
+namespace zelvo::components {
+
+char* newHostText(std::string_view gbk) {
+  if (gbk.empty()) return nullptr;
+  auto* block = host::toPointer<char>(callHost(host::kServiceAllocate, gbk.size() + 1, 0));
+  std::memcpy(block, gbk.data(), gbk.size());
+  block[gbk.size()] = '\0';
+  return block;
+}
+
+std::byte* newHostByteSet(std::span<const std::byte> bytes) {
+  if (bytes.empty()) return nullptr;
+  auto* block = host::toPointer<std::byte>(callHost(host::kServiceAllocate, bytes.size() + 8, 0));
+  const std::uint32_t header[2] = {1, static_cast<std::uint32_t>(bytes.size())};
+  std::memcpy(block, header, sizeof header);
+  std::memcpy(block + 8, bytes.data(), bytes.size());
+  return block;
+}
+
+}  // namespace zelvo::components
