@@ -378,11 +378,10 @@ StemBranch CycleToStemBranch(int n) {
 }
 
 int StemBranchToCycle(int stem, int branch) {
-  for (int n = 1; n <= 60; ++n) {
-    const StemBranch sb = CycleToStemBranch(n);
-    if (sb.stem == stem && sb.branch == branch) return n;
-  }
-  return 0;
+  // Stems and branches advance together, so only pairs of equal parity occur;
+  // n-1 is then the number that leaves stem-1 mod 10 and branch-1 mod 12.
+  if (stem < 1 || stem > 10 || branch < 1 || branch > 12 || (stem - branch) % 2 != 0) return 0;
+  return ((6 * (stem - 1) - 5 * (branch - 1)) % 60 + 60) % 60 + 1;
 }
 
 std::string StemBranchText(int stem, int branch) { return nth(kStems, stem) + nth(kBranches, branch); }

@@ -406,9 +406,11 @@ TEST(Sexagenary, CyclesStemsAndBranches) {
     const StemBranch sb = CycleToStemBranch(n);
     EXPECT_EQ(StemBranchToCycle(sb.stem, sb.branch), n);
   }
-  EXPECT_EQ(StemBranchToCycle(1, 2), 0);  // stems and branches of different parity never pair
-  EXPECT_EQ(StemBranchToCycle(0, 0), 0);
-  EXPECT_EQ(StemBranchToCycle(11, 1), 0);
+  int pairs = 0;  // stems and branches of different parity never pair
+  for (int s = -1; s <= 11; ++s)
+    for (int b = -1; b <= 13; ++b) pairs += StemBranchToCycle(s, b) != 0;
+  EXPECT_EQ(pairs, 60);
+  EXPECT_EQ(StemBranchToCycle(1, 2), 0);
 
   EXPECT_EQ(utf8(StemBranchText(1, 1)), "甲子");
   EXPECT_EQ(utf8(StemBranchText(10, 12)), "癸亥");
