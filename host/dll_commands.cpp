@@ -1,7 +1,6 @@
 #include "host/dll_commands.h"
 
 #include "host/blocks.h"
-#include "host/host_state.h"
 #include "host/runtime_error.h"
 
 #include <ffi.h>
@@ -248,33 +247,6 @@ void DllCommandTable::freeModules() {
   for (const DllCommand& c : commands_)
     if (c.module != platform::ModuleHandle::kNone) platform::freeModule(c.module);
   commands_.clear();
-}
-
-// The process-wide table of the program's header, searched with the host's directories.
-namespace {
-// Never destroyed: the process ends without running destructors, and tests
-// that leave it bound should not unload modules during exit.
-DllCommandTable& programTable() {
-  static auto* table = new DllCommandTable;
-  return *table;
-}
-}  // namespace
-
-void initialiseDllCommands(const ProgramHeader& header) {
-  std::vector<DllCommandName> names(header.dllCommandCount);
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    if (header.dllLibraryNames != nullptr) names[k].library = textOf(header.dllLibraryNames[k]);
-    if (header.dllFunctionNames != nullptr) names[k].function = textOf(header.dllFunctionNames[k]);
-  }
-  programTable().assign(names);
-}
-
-void freeDllCommands() { programTable().freeModules(); }
-
-std::uint64_t callDllCommand(std::uint32_t index, const void* signature, std::span<const std::uint64_t> args) {
-  const HostState& s = state();
-  return programTable().call(index, static_cast<const DllSignature*>(signature), args,
-                             {s.programDirectory, s.moduleDirectory, s.dllSearchDirectory});
 }
 
 }  // namespace zelvo::host
