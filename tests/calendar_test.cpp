@@ -41,7 +41,7 @@ std::string stemBranchOf(int cycle) {
 
 // ---- DateTime --------------------------------------------------------------------
 
-TEST(DateTime, FieldsOfOleDates) {
+TEST(CalendarDateTime, FieldsOfOleDates) {
   struct Case {
     double days;
     DateTimeFields fields;
@@ -66,7 +66,7 @@ TEST(DateTime, FieldsOfOleDates) {
   }
 }
 
-TEST(DateTime, ValuesWithoutFieldsAreInvalid) {
+TEST(CalendarDateTime, ValuesWithoutFieldsAreInvalid) {
   const double bad[] = {std::nan(""), std::numeric_limits<double>::infinity(),
                         -std::numeric_limits<double>::infinity(), 1e300, -1e300, -657435.0,
                         2958466.0, 2958465.0 + 86399.9 / 86400};
@@ -78,7 +78,7 @@ TEST(DateTime, ValuesWithoutFieldsAreInvalid) {
   for (const DateTimeFields& f : badFields) EXPECT_FALSE(FromFields(f).has_value()) << f.year << "-" << f.month;
 }
 
-TEST(DateTime, EveryDayOfTheRangeRoundTrips) {
+TEST(CalendarDateTime, EveryDayOfTheRangeRoundTrips) {
   const std::int64_t first = civil::daysFromCivil(100, 1, 1);
   const std::int64_t last = civil::daysFromCivil(9999, 12, 31);
   for (std::int64_t z = first; z <= last; ++z) {
@@ -96,7 +96,7 @@ TEST(DateTime, EveryDayOfTheRangeRoundTrips) {
 
 // ---- Gregorian arithmetic --------------------------------------------------------
 
-TEST(Gregorian, MonthDaysAndWeekdays) {
+TEST(CalendarGregorian, MonthDaysAndWeekdays) {
   EXPECT_EQ(GregorianMonthDays(2014, 2), 28);
   EXPECT_EQ(GregorianMonthDays(2000, 2), 29);
   EXPECT_EQ(GregorianMonthDays(1900, 2), 28);
@@ -116,7 +116,7 @@ TEST(Gregorian, MonthDaysAndWeekdays) {
   EXPECT_EQ(WeekdayName(8), "");
 }
 
-TEST(Gregorian, CompareAndDaysBetween) {
+TEST(CalendarGregorian, CompareAndDaysBetween) {
   EXPECT_EQ(CompareDates(solar(2014, 1, 31), solar(2014, 2, 1)), -1);
   EXPECT_EQ(CompareDates(solar(2015, 1, 1), solar(2014, 12, 31)), 1);
   EXPECT_EQ(CompareDates(lunar(2014, 9, 1, true), lunar(2014, 9, 1)), 0);  // the leap flag takes no part
@@ -156,7 +156,7 @@ void stepSlowly(SolarDate& d, std::int32_t n) {
 }
 }  // namespace
 
-TEST(Gregorian, StepDaysAgreesWithStepping) {
+TEST(CalendarGregorian, StepDaysAgreesWithStepping) {
   const SolarDate starts[] = {solar(2014, 6, 5),   solar(2000, 2, 28), solar(1900, 2, 28), solar(2014, 12, 31),
                               solar(2014, 2, 30),  solar(2014, 4, 31), solar(2014, 1, 0),  solar(2014, 0, 15),
                               solar(2014, 13, 15), solar(2014, 99, 3), solar(0, 1, 1),     solar(65535, 12, 31),
@@ -173,7 +173,7 @@ TEST(Gregorian, StepDaysAgreesWithStepping) {
   }
 }
 
-TEST(Gregorian, StepDaysTakesAnyCountAndWraps) {
+TEST(CalendarGregorian, StepDaysTakesAnyCountAndWraps) {
   SolarDate d = solar(65535, 12, 31);
   StepDays(d, 1);
   EXPECT_EQ(d, solar(0, 1, 1));
@@ -196,7 +196,7 @@ TEST(Gregorian, StepDaysTakesAnyCountAndWraps) {
 
 // ---- Lunar tables ------------------------------------------------------------------
 
-TEST(LunarTables, TellingYears) {
+TEST(CalendarTables, TellingYears) {
   const int days1901[] = {29, 30, 29, 29, 30, 29, 30, 29, 30, 30, 30, 29};
   for (int m = 1; m <= 12; ++m) EXPECT_EQ(LunarMonthLength(1901, m, false), days1901[m - 1]) << m;
   EXPECT_EQ(LunarYearDays(1901), 354);
@@ -219,7 +219,7 @@ TEST(LunarTables, TellingYears) {
   EXPECT_EQ(LeapMonthOf(2033), 11);
 }
 
-TEST(LunarTables, OutOfRangeLookupsAreRefused) {
+TEST(CalendarTables, OutOfRangeLookupsAreRefused) {
   for (int year : {0, 1900, 2050, 65535, -1}) {
     EXPECT_EQ(LeapMonthOf(year), -1) << year;
     EXPECT_EQ(LunarYearDays(year), 0) << year;
@@ -233,7 +233,7 @@ TEST(LunarTables, OutOfRangeLookupsAreRefused) {
 
 // ---- Conversions ------------------------------------------------------------------------
 
-TEST(Conversion, KnownDates) {
+TEST(CalendarConversion, KnownDates) {
   struct Case {
     SolarDate solar;
     LunarDate lunar;
@@ -258,7 +258,7 @@ TEST(Conversion, KnownDates) {
   EXPECT_EQ(last, lunar(2049, 12, LunarMonthLength(2049, 12, false)));
 }
 
-TEST(Conversion, RefusalsLeaveOutputsUntouched) {
+TEST(CalendarConversion, RefusalsLeaveOutputsUntouched) {
   const LunarDate untouchedLunar = lunar(7, 7, 7, true);
   for (const SolarDate& d : {solar(1901, 2, 18), solar(2049, 1, 1), solar(2014, 0, 1), solar(2014, 13, 1),
                              solar(1900, 12, 31), solar(65535, 1, 1),
@@ -290,7 +290,7 @@ TEST(Conversion, RefusalsLeaveOutputsUntouched) {
   }
 }
 
-TEST(Conversion, LeapFlagForAMonthWithoutLeapIsIgnored) {
+TEST(CalendarConversion, LeapFlagForAMonthWithoutLeapIsIgnored) {
   SolarDate withFlag;
   SolarDate without;
   ASSERT_TRUE(LunarToSolar(lunar(2015, 9, 1, true), withFlag));
@@ -302,7 +302,7 @@ TEST(Conversion, LeapFlagForAMonthWithoutLeapIsIgnored) {
 // Every day of the range, each the previous plus one: the lunar dates follow
 // each other month by month as the tables say, and convert back, except
 // where the search for them starts before 1901-02-19 and is refused.
-TEST(Conversion, ExhaustiveRoundTrip) {
+TEST(CalendarConversion, ExhaustiveRoundTrip) {
   SolarDate day = solar(1901, 2, 19);
   LunarDate previous;
   ASSERT_TRUE(SolarToLunar(day, previous));
@@ -345,7 +345,7 @@ TEST(Conversion, ExhaustiveRoundTrip) {
 
 // ---- Solar terms ----------------------------------------------------------------------
 
-TEST(SolarTerms, ReferenceMomentsWithinTwoSeconds) {
+TEST(CalendarSolarTerms, ReferenceMomentsWithinTwoSeconds) {
   struct Case {
     int year, term;
     DateTimeFields moment;
@@ -364,7 +364,7 @@ TEST(SolarTerms, ReferenceMomentsWithinTwoSeconds) {
   }
 }
 
-TEST(SolarTerms, EveryTermIsFoundOnItsDay) {
+TEST(CalendarSolarTerms, EveryTermIsFoundOnItsDay) {
   for (int y = 1880; y <= 2079; ++y) {
     for (int t = 1; t <= 24; ++t) {
       const auto f = ToFields(SolarTermMoment(y, t));
@@ -384,7 +384,7 @@ TEST(SolarTerms, EveryTermIsFoundOnItsDay) {
   EXPECT_EQ(SolarTermOf(solar(2014, 0, 5)), 0);
 }
 
-TEST(SolarTerms, OutOfRangeMomentsAndNames) {
+TEST(CalendarSolarTerms, OutOfRangeMomentsAndNames) {
   const DateTimeFields year100{100, 1, 1, 0, 0, 0};
   for (auto [y, t] : {std::pair{1879, 1}, {2080, 1}, {2014, 0}, {2014, 25}, {-5, -5}})
     EXPECT_EQ(ToFields(SolarTermMoment(y, t)), year100) << y << " " << t;
@@ -397,7 +397,7 @@ TEST(SolarTerms, OutOfRangeMomentsAndNames) {
 
 // ---- Sexagenary numbering ----------------------------------------------------------
 
-TEST(Sexagenary, CyclesStemsAndBranches) {
+TEST(CalendarSexagenary, CyclesStemsAndBranches) {
   EXPECT_EQ(CycleToStemBranch(1), (StemBranch{1, 1}));
   EXPECT_EQ(CycleToStemBranch(60), (StemBranch{10, 12}));
   EXPECT_EQ(CycleToStemBranch(61), (StemBranch{1, 1}));
@@ -424,7 +424,7 @@ TEST(Sexagenary, CyclesStemsAndBranches) {
   EXPECT_EQ(ZodiacName(13), "");
 }
 
-TEST(Sexagenary, KnownMoments) {
+TEST(CalendarSexagenary, KnownMoments) {
   struct Case {
     DateTime dt;
     const char* year;
@@ -461,7 +461,7 @@ TEST(Sexagenary, KnownMoments) {
 
 // At each of the twelve terms that open a month the month's cycle moves on by
 // one, and at 立春 the year's too; one second earlier nothing has changed.
-TEST(Sexagenary, MonthsAndYearsChangeExactlyAtTheirTerms) {
+TEST(CalendarSexagenary, MonthsAndYearsChangeExactlyAtTheirTerms) {
   for (int y = 1901; y <= 2048; ++y) {
     for (int t = 1; t <= 24; ++t) {
       const DateTime moment = SolarTermMoment(y, t);
@@ -477,7 +477,7 @@ TEST(Sexagenary, MonthsAndYearsChangeExactlyAtTheirTerms) {
   }
 }
 
-TEST(Sexagenary, RefusedDateTimesGiveZero) {
+TEST(CalendarSexagenary, RefusedDateTimesGiveZero) {
   const DateTime refused[] = {DateTime{std::nan("")}, DateTime{std::numeric_limits<double>::infinity()},
                               DateTime{1e12}, at(1901, 2, 18, 23, 59, 59), at(2049, 1, 1), at(100, 1, 1)};
   for (const DateTime& dt : refused) EXPECT_EQ(SexagenaryOf(dt), Sexagenary{}) << dt.days;
@@ -485,7 +485,7 @@ TEST(Sexagenary, RefusedDateTimesGiveZero) {
 
 // ---- Names and the template -----------------------------------------------------
 
-TEST(Names, LunarMonths) {
+TEST(CalendarNames, LunarMonths) {
   const char* names[] = {"正月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "冬月", "腊月"};
   for (int m = 1; m <= 12; ++m) {
     EXPECT_EQ(utf8(LunarMonthName(m, false)), names[m - 1]);
@@ -497,7 +497,7 @@ TEST(Names, LunarMonths) {
   }
 }
 
-TEST(Names, LunarDays) {
+TEST(CalendarNames, LunarDays) {
   const std::pair<int, const char*> cases[] = {
       {1, "初一"},  {9, "初九"},  {10, "初十"}, {11, "十一"}, {15, "十五"}, {19, "十九"},
       {20, "二十"}, {21, "廿一"}, {29, "廿九"}, {30, "三十"},
@@ -506,7 +506,7 @@ TEST(Names, LunarDays) {
   for (int day : {0, 31, -1, 40, 65535}) EXPECT_EQ(LunarDayName(day), "") << day;
 }
 
-TEST(Template, Expansion) {
+TEST(CalendarTemplate, Expansion) {
   const std::string defaultTemplate(kDefaultDateTemplate);
   EXPECT_EQ(utf8(FormatDateText(solar(2014, 6, 5), defaultTemplate)), "甲午年(马)五月初八 2014-6-5");
   EXPECT_EQ(utf8(FormatLunarText(at(2014, 10, 24, 12), defaultTemplate)), "甲午年(马)闰九月初一 2014-10-24");
@@ -520,7 +520,7 @@ TEST(Template, Expansion) {
   EXPECT_EQ(FormatDateText(solar(2014, 6, 5), ""), "");
 }
 
-TEST(Template, RefusedDatesGiveEmptyText) {
+TEST(CalendarTemplate, RefusedDatesGiveEmptyText) {
   EXPECT_EQ(FormatLunarText(DateTime{std::nan("")}, "text"), "");
   EXPECT_EQ(FormatLunarText(DateTime{-1e9}, "text"), "");
   EXPECT_EQ(FormatLunarText(at(1901, 2, 18), "text"), "");
