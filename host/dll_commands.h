@@ -7,12 +7,15 @@
 //   - a function name "#n" means the export with ordinal n (decimal, low 16 bits);
 //   - an empty library name tries the six system libraries in order and keeps
 //     the first that exports the function, unloading the others again;
-//   - any other name is tried as search directory + name (when that directory
-//     is set), program directory + "/" + name, module directory + name, and at
-//     last as given; an absolute path ("/...") is only tried as given. (The
-//     design's drive-letter colon is how its platform spells an absolute path.)
-//     The first library that loads is the one searched.
-//   - a function that is not found is the run-time error naming it.
+//   - any other name is tried as search directory + "/" + name (when that
+//     directory is set), program directory + "/" + name, module directory +
+//     name, and at last as given; a directory that is empty is skipped (it
+//     would put the name at the filesystem root). An absolute path ("/...") is
+//     only tried as given: on Linux that is what a name with a drive colon is
+//     elsewhere. The first library that loads is the only one searched.
+//   - a function that is not found is the run-time error naming it; whatever
+//     was loaded for it is unloaded first.
+// There is no override module: nothing in the program sets one.
 #include "host/values.h"
 #include "platform/modules.h"
 
@@ -26,7 +29,8 @@
 
 namespace zelvo::host {
 
-// Addresses and handles travel as 64-bit integers on this build: declare them so.
+// Addresses, handles and sizes are 64 bits wide on this build: declare them so,
+// not as 32-bit integers.
 inline constexpr TypeTag kAddressTag = tag::kLong;
 
 // What the application declared for a call: the result type (kNone: none) and
@@ -82,10 +86,11 @@ class DllCommandTable {
   void* bind(std::size_t index, const DllSearchSettings& settings);
 
   // Binds if needed and calls with the caller's argument slots, returning the
-  // result as one 64-bit slot (word-sized results in the low half). A
-  // signature whose argument count differs from the slots given is run-time
-  // error 6, as an unbalanced call would be; a type that cannot be passed is
-  // error 11. A null signature passes every slot as a 64-bit integer and
+  // result as one 64-bit slot (word-sized results in the low half). libffi
+  // builds the call from the declaration, so a call cannot leave the stack
+  // unbalanced; what would have unbalanced it, slots that differ in number
+  // from the declared arguments, is checked before calling: run-time error 6.
+  // A type that cannot be passed is error 11. A null signature passes every slot as a 64-bit integer and
   // takes a 64-bit integer back.
   std::uint64_t call(std::size_t index, const DllSignature* signature,
                      std::span<const std::uint64_t> arguments, const DllSearchSettings& settings);

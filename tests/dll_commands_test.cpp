@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -121,9 +120,10 @@ TEST(DllCommandsDeathTest, MissingFunctionsAreTheRunTimeErrorNamingThem) {
 TEST(DllCommandsDeathTest, OnlyTheFirstLibraryThatLoadsIsSearched) {
   // A file named "user32" in the search directory hides the stand-in, even
   // though the stand-in would have the function.
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "zelvo_dll_shadow";
+  // Beside the fixture, so that the child process (which runs this again) finds the same place.
+  const std::filesystem::path dir = std::filesystem::path(kFixture).parent_path() / "dll_shadow";
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  std::filesystem::remove(dir / "user32");
   std::filesystem::create_symlink(kFixture, dir / "user32");
   const std::string search = dir.string();
   const std::string shadow = (dir / "user32").string();
@@ -131,7 +131,7 @@ TEST(DllCommandsDeathTest, OnlyTheFirstLibraryThatLoadsIsSearched) {
               testing::ExitedWithCode(255),
       expectedStderr("运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“user32”中的输出命令“OpenClipboard”\r\n",
                      {shadow}));
-  std::filesystem::remove(dir / "user32");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(DllCommandsDeathTest, BrokenCallsAreRunTimeErrors) {
