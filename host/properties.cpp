@@ -264,7 +264,9 @@ bool onHiddenPage(const Target& t) {
   const std::optional<std::size_t> ci = t.window->tmpl.indexOf(t.record->container);
   if (page < 0 || !ci) return false;
   ComponentObject* container = t.window->loaded->components[*ci].object;
-  return container != nullptr && container->currentPage() != page;
+  // With a widget per page, showing the member is right: its page hides it.
+  return container != nullptr && container->currentPage() != page &&
+         container->pageWidget(page) == container->widget();
 }
 
 }  // namespace

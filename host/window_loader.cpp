@@ -184,7 +184,9 @@ bool loadWindow(WindowId window, bool modal) {
       live.widget->setParent(pageWidget);
       live.widget->hide();
     }
-    if (page > 0) live.markedHidden = true;
+    // A container with a widget per page hides the members of the pages not
+    // showing by itself; one without keeps them hidden here until chosen.
+    if (page > 0 && pageWidget == container->widget()) live.markedHidden = true;
   }
 
   // 6. Z-order: directly below the nearest earlier record of the same container.

@@ -160,8 +160,8 @@ TEST_F(Host, CreatesComponentsInOrderWithControlIds) {
   EXPECT_EQ(object(kBoxA)->widget()->parentWidget(), pages->widget(0));
   EXPECT_EQ(object(kBoxB)->widget()->parentWidget(), pages->widget(1));
   EXPECT_EQ(object(kBoxC)->widget()->parentWidget(), object(0)->widget());
-  EXPECT_FALSE(object(kBoxA)->widget()->isHidden());
-  EXPECT_TRUE(object(kBoxB)->widget()->isHidden());
+  EXPECT_TRUE(object(kBoxA)->widget()->isVisible());
+  EXPECT_FALSE(object(kBoxB)->widget()->isVisible());  // its page is not showing
   EXPECT_TRUE(object(0)->widget()->isVisible());
   // Host messages: components get 0x806F then 0x8076, the window 0x8004.
   EXPECT_EQ(object(kBoxA)->messages, (std::vector<std::uint32_t>{0x806F, 0x8076}));
@@ -216,9 +216,11 @@ TEST_F(Host, CommonPropertiesReadLiveValuesAndClamp) {
   EXPECT_EQ(getProperty(kMain, kBoxC, 5), 0u);
   setProperty(kMain, kBoxC, 5, -1, 1);
   EXPECT_EQ(getProperty(kMain, kBoxC, 5), 1u);
-  // A member of a page that is not showing stays hidden.
+  // A member of a page that is not showing stays hidden until its page is chosen.
   setProperty(kMain, kBoxB, 5, -1, 1);
-  EXPECT_TRUE(object(kBoxB)->widget()->isHidden());
+  EXPECT_FALSE(object(kBoxB)->widget()->isVisible());
+  object(kPages)->setCurrentPage(1);
+  EXPECT_TRUE(object(kBoxB)->widget()->isVisible());
 }
 
 TEST_F(Host, StoredValuesServeAfterTheWindowIsGone) {
