@@ -90,8 +90,8 @@ class DllCommandTable {
   // builds the call from the declaration, so a call cannot leave the stack
   // unbalanced; what would have unbalanced it, slots that differ in number
   // from the declared arguments, is checked before calling: run-time error 6.
-  // A type that cannot be passed is error 11. A null signature passes every slot as a 64-bit integer and
-  // takes a 64-bit integer back.
+  // A type that cannot be passed is error 11. A null signature passes every
+  // slot as a 64-bit integer and takes a 64-bit integer back.
   std::uint64_t call(std::size_t index, const DllSignature* signature,
                      std::span<const std::uint64_t> arguments, const DllSearchSettings& settings);
   std::uint64_t call(std::size_t index, const DllSignature* signature,
