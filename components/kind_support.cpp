@@ -2,7 +2,11 @@
 
 #include "host/host_service.h"
 #include "host/runtime_error.h"
+#include "platform/qtext.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QColor>
 
 #include <cstring>
@@ -61,6 +65,21 @@ host::ComponentObject* commandTarget(std::span<const host::CommandArg> args) {
   // Service 2007 reports a reference that names no live component.
   return host::toPointer<host::ComponentObject>(
       callHost(host::kServiceLiveObjectOrError, host::lowWord(ref), host::highWord(ref)));
+}
+
+QFont fontFrom(const std::optional<templates::LogFont>& stored) {
+  QFont font = QApplication::font();
+  if (!stored) return font;
+  const templates::LogFont& f = *stored;
+  if (!f.face.empty()) font.setFamilies({platform::fromGbk(f.face)});
+  // A positive height is the cell height; the character height is about 7/8 of it.
+  if (f.height < 0) font.setPixelSize(-f.height);
+  if (f.height > 0) font.setPixelSize(std::max(1, f.height * 7 / 8));
+  if (f.weight > 0) font.setWeight(f.weight >= 700 ? QFont::Bold : f.weight >= 600 ? QFont::DemiBold : QFont::Normal);
+  font.setItalic(f.italic != 0);
+  font.setUnderline(f.underline != 0);
+  font.setStrikeOut(f.strikeOut != 0);
+  return font;
 }
 
 QColor colourFrom(std::uint32_t bgr) {

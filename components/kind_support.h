@@ -4,6 +4,9 @@
 #include "host/component.h"
 #include "host/events.h"
 #include "host/values.h"
+#include "templates/kind_data.h"
+
+#include <QFont>
 
 #include <QPointer>
 #include <QWidget>
@@ -63,6 +66,9 @@ template <class T>
 T* commandTargetAs(std::span<const host::CommandArg> args) {
   return dynamic_cast<T*>(commandTarget(args));
 }
+
+// A stored logical font as a QFont (negative height: pixels); nullopt, the application font.
+QFont fontFrom(const std::optional<templates::LogFont>& font);
 
 // Colours are 0x00BBGGRR; 0xFF000000 stands for a default.
 inline constexpr std::uint32_t kDefaultColour = 0xFF000000;
