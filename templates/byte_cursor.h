@@ -21,6 +21,15 @@ class ByteCursor {
   bool atEnd() const noexcept { return pos_ == bytes_.size(); }
   std::size_t position() const noexcept { return origin_ + pos_; }
 
+  std::optional<std::uint16_t> u16() noexcept {
+    if (remaining() < 2) return std::nullopt;
+    const std::byte* p = bytes_.data() + pos_;
+    const auto v = static_cast<std::uint16_t>(std::to_integer<unsigned>(p[0]) |
+                                              std::to_integer<unsigned>(p[1]) << 8);
+    pos_ += 2;
+    return v;
+  }
+
   std::optional<std::uint32_t> u32() noexcept {
     if (remaining() < 4) return std::nullopt;
     const std::byte* p = bytes_.data() + pos_;
