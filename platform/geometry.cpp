@@ -36,8 +36,13 @@ void resizeOuter(QWidget* widget, QSize size) {
     return;
   }
   const QMargins m = frameMargins(widget);
-  widget->resize(std::max(0, size.width() - m.left() - m.right()),
-                 std::max(0, size.height() - m.top() - m.bottom()));
+  const QSize client(std::max(0, size.width() - m.left() - m.right()),
+                     std::max(0, size.height() - m.top() - m.bottom()));
+  // A fixed frame stops the user, not the program.
+  if (widget->minimumSize() == widget->maximumSize())
+    widget->setFixedSize(client);
+  else
+    widget->resize(client);
 }
 
 }  // namespace zelvo::platform

@@ -1,0 +1,264 @@
+// The window, tab and web view kinds, created by the host from templates.
+#include "components/html_viewer.h"
+#include "components/kind_support.h"
+#include "components/libraries.h"
+#include "components/standard_kinds.h"
+#include "host/host_service.h"
+#include "host/runtime_host.h"
+#include "platform/codec.h"
+#include "templates/kind_data.h"
+#include "tests/support/fake_kinds.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace zelvo;
+using namespace zelvo::host;
+
+namespace {
+
+constexpr WindowId kMain = 0x52010001;
+constexpr ComponentId kMainOwn = 0x06010000;
+constexpr ComponentId kTab = 0x16010002;
+constexpr ComponentId kOnPage0 = 0x16010010;
+constexpr ComponentId kOnPage1 = 0x16010011;
+constexpr WindowId kConsult = 0x520100A0;
+constexpr ComponentId kConsultOwn = 0x0601009F;
+constexpr ComponentId kBrowser = 0x160100A1;
+
+// Library 1 with the window and tab kinds, the fake box as type 2.
+const SupportLibrary& testStandardLibrary() {
+  static const std::array<ComponentType, components::kTabTypeNumber> types = [] {
+    std::array<ComponentType, components::kTabTypeNumber> t{};
+    for (auto& type : t) type = {"", "", "", 0, 0, nullptr, nullptr};
+    t[components::kWindowTypeNumber - 1] = components::windowType();
+    t[1] = zelvo::testing::fakeLibrary()->types[1];  // Box, 0x00010002
+    t[components::kTabTypeNumber - 1] = components::tabType();
+    return t;
+  }();
+  static const SupportLibrary library = {static_cast<std::uint32_t>(types.size()), types.data(),
+                                         components::notifyLibrary};
+  return library;
+}
+
+std::vector<std::string>& log() {
+  static std::vector<std::string> l;
+  return l;
+}
+bool g_refuseClose = false;
+
+HandlerResult onCreated(std::span<const std::uint64_t>) {
+  log().push_back("created");
+  return {};
+}
+HandlerResult onCloseQuery(std::span<const std::uint64_t>) {
+  log().push_back("close?");
+  return {true, g_refuseClose ? 0u : 1u};
+}
+HandlerResult onMoved(std::span<const std::uint64_t>) {
+  log().push_back("moved");
+  return {};
+}
+HandlerResult onFirstActivation(std::span<const std::uint64_t>) {
+  log().push_back("activated");
+  return {};
+}
+// As the consult window does: maximise while still hidden.
+HandlerResult maximiseWhileHidden(std::span<const std::uint64_t>) {
+  setProperty(kConsult, kConsultOwn, 18, -1, 3);
+  return {};
+}
+
+constexpr HandlerEntry kHandlers[] = {
+    {0x10, onCreated}, {0x20, onCloseQuery}, {0x30, onMoved}, {0x40, onFirstActivation}, {0x50, maximiseWhileHidden},
+};
+
+template <class T>
+std::vector<std::byte> bytes(const T& v) {
+  return std::vector<std::byte>(v.begin(), v.end());
+}
+
+templates::TemplateData fixture() {
+  templates::WindowData mainData;
+  mainData.border = 2;
+  mainData.maximiseButton = 0;
+  mainData.displayState = 1;  // centred
+  mainData.title = platform::utf8ToGbk("Zelvo - 宝宝取名软件");
+  auto own = zelvo::testing::record(kMainOwn, 0x00010001, 50, 50, 603, 564);
+  own.kindData = bytes(templates::writeWindowData(mainData));
+  own.bindings = {{0, 0x10}, {1, 0x20}, {3, 0x30}, {8, 0x40}};
+
+  templates::TabData tabData;
+  tabData.containerMode = 1;
+  tabData.pageTitles = {platform::utf8ToGbk("宝贝取名"), platform::utf8ToGbk("第二页")};
+  auto tab = zelvo::testing::record(kTab, 0x00010015, 4, 6, 593, 562);
+  tab.kindData = bytes(templates::writeTabData(tabData));
+  tab.members = {kOnPage0, 0, kOnPage1, 0};
+  auto a = zelvo::testing::record(kOnPage0, zelvo::testing::kBoxType, 10, 10, 50, 20);
+  a.container = kTab;
+  auto b = zelvo::testing::record(kOnPage1, zelvo::testing::kBoxType, 10, 40, 50, 20);
+  b.container = kTab;
+
+  templates::WindowTemplate main;
+  main.id = kMain;
+  for (auto* r : {&own, &tab, &a, &b}) main.records.emplace_back(std::in_place_type<templates::ComponentRecord>, *r);
+
+  templates::WindowData consultData;
+  consultData.border = 1;
+  consultData.minimiseButton = 0;
+  consultData.displayState = 1;
+  consultData.title = platform::utf8ToGbk("咨询专家");
+  auto consultOwn = zelvo::testing::record(kConsultOwn, 0x00010001, 50, 50, 558, 594);
+  consultOwn.kindData = bytes(templates::writeWindowData(consultData));
+  consultOwn.bindings = {{0, 0x50}};
+  auto browser = zelvo::testing::record(kBrowser, components::kHtmlViewerType, 8, 8, 536, 536);
+  templates::WindowTemplate consult;
+  consult.id = kConsult;
+  for (auto* r : {&consultOwn, &browser})
+    consult.records.emplace_back(std::in_place_type<templates::ComponentRecord>, *r);
+
+  templates::TemplateData data;
+  data.windows = {main, consult};
+  return data;
+}
+
+std::vector<std::byte> g_block;
+ProgramHeader g_header;
+const SupportLibrary* g_libraries[2];
+
+class WindowKinds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetForTests();
+    log().clear();
+    g_refuseClose = false;
+    g_block = templates::writeTemplateData(fixture());
+    g_libraries[0] = &testStandardLibrary();
+    g_libraries[1] = &components::webLibrary();
+    g_header = {};
+    g_header.codeBase = kHandlers;
+    g_header.templateStart = g_block.data();
+    g_header.templateSize = g_block.size();
+    g_header.libraryCount = 2;
+    g_header.libraries = g_libraries;
+    initialise(g_header);
+  }
+  void TearDown() override { resetForTests(); }
+  QWidget* window(WindowId id) { return liveObject(id, 0)->widget(); }
+};
+
+}  // namespace
+
+TEST_F(WindowKinds, MainWindowIsFixedCentredAndTitled) {
+  ASSERT_TRUE(loadWindow(kMain));
+  QWidget* w = window(kMain);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Zelvo - 宝宝取名软件"));
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_EQ(w->minimumSize(), w->maximumSize());  // a fixed frame
+  // The designed outer size, and centred on the screen.
+  EXPECT_EQ(getProperty(kMain, kMainOwn, 2), 603u);
+  EXPECT_EQ(getProperty(kMain, kMainOwn, 3), 564u);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const int left = static_cast<int>(getProperty(kMain, kMainOwn, 0));
+  EXPECT_NEAR(left + 603 / 2, screen.center().x(), 1);
+  // The created handler ran once creation was done; a shrink by 15 keeps the width.
+  ASSERT_FALSE(log().empty());
+  EXPECT_EQ(log().front(), "created");
+  setProperty(kMain, kMainOwn, 3, -1, 564 - 15);
+  EXPECT_EQ(getProperty(kMain, kMainOwn, 3), 549u);
+  EXPECT_EQ(getProperty(kMain, kMainOwn, 2), 603u);
+  // The title as a property.
+  char* title = toPointer<char>(getProperty(kMain, kMainOwn, 8));
+  EXPECT_EQ(platform::gbkToUtf8(title), "Zelvo - 宝宝取名软件");
+  runtimeCallTable().free(title);
+}
+
+TEST_F(WindowKinds, CloseQueryDecidesAndFirstActivationComesOnce) {
+  ASSERT_TRUE(loadWindow(kMain));
+  QWidget* w = window(kMain);
+  w->activateWindow();
+  QApplication::setActiveWindow(w);
+  QCoreApplication::processEvents();
+  QEvent deactivate(QEvent::WindowDeactivate);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(w, &deactivate);
+  QApplication::sendEvent(w, &activate);
+  EXPECT_EQ(std::count(log().begin(), log().end(), "activated"), 1);
+
+  g_refuseClose = true;
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(isWindowLoaded(kMain));
+  g_refuseClose = false;
+  EXPECT_TRUE(w->close());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(isWindowLoaded(kMain));
+  EXPECT_EQ(std::count(log().begin(), log().end(), "close?"), 2);
+}
+
+TEST_F(WindowKinds, HeaderlessTabShowsOnePageAndClampsTheCurrentPage) {
+  ASSERT_TRUE(loadWindow(kMain));
+  QWidget* onPage0 = liveObject(kMain, kOnPage0)->widget();
+  QWidget* onPage1 = liveObject(kMain, kOnPage1)->widget();
+  EXPECT_EQ(qobject_cast<QTabWidget*>(liveObject(kMain, kTab)->widget()), nullptr);  // no headers
+  EXPECT_TRUE(onPage0->isVisible());
+  EXPECT_FALSE(onPage1->isVisible());
+  setProperty(kMain, kTab, 12, -1, 8);  // past the last page: the last page
+  EXPECT_EQ(getProperty(kMain, kTab, 12), 1u);
+  EXPECT_FALSE(onPage0->isVisible());
+  EXPECT_TRUE(onPage1->isVisible());
+  setProperty(kMain, kTab, 12, -1, static_cast<std::uint32_t>(-3));
+  EXPECT_EQ(getProperty(kMain, kTab, 12), 0u);
+  EXPECT_TRUE(onPage0->isVisible());
+  // Members sit in their page's client coordinates.
+  EXPECT_EQ(getProperty(kMain, kOnPage0, 0), 10u);
+}
+
+TEST_F(WindowKinds, ConsultWindowMaximisedWhileHiddenShowsMaximised) {
+  LoadWindowRecord r{kConsult, nullptr, 0};
+  ASSERT_EQ(hostService(kServiceLoadWindow, reinterpret_cast<std::uintptr_t>(&r), 0), 0u);
+  QWidget* w = window(kConsult);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+  EXPECT_EQ(getProperty(kConsult, kConsultOwn, 18), 3u);
+  EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(WindowKinds, WebViewNavigatesInItsRectangle) {
+  ASSERT_TRUE(loadWindow(kConsult));
+  auto* view = qobject_cast<QWebEngineView*>(liveObject(kConsult, kBrowser)->widget());
+  ASSERT_NE(view, nullptr);
+  // It follows the common geometry properties.
+  setProperty(kConsult, kBrowser, 2, -1, 300);
+  EXPECT_EQ(view->width(), 300);
+  QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+  const std::string address = "data:text/html,<title>consult</title><p>ok</p>";
+  CommandArg args[4] = {{componentRef(kConsult, kBrowser), 0x00020001}, {fromPointer(address.c_str()), tag::kText}};
+  runtimeCallTable().libraryCommandCall(components::htmlViewerNavigate, 1, 4, args);
+  ASSERT_TRUE(loaded.wait(30000));
+  EXPECT_TRUE(loaded.front().front().toBool());
+  EXPECT_EQ(view->title(), QStringLiteral("consult"));
+}
+
+TEST_F(WindowKinds, NewerKindDataRefusesTheWindow) {
+  templates::TemplateData data = fixture();
+  std::vector<std::byte>& kd = data.windows[0].component(0)->kindData;
+  kd[0] = std::byte{7};  // version 7 is newer than any we know
+  g_block = templates::writeTemplateData(data);
+  g_header.templateStart = g_block.data();
+  g_header.templateSize = g_block.size();
+  resetForTests();
+  initialise(g_header);
+  EXPECT_FALSE(loadWindow(kMain));
+}
