@@ -1,18 +1,26 @@
 // Developer tool for serialized window templates.
 //
-//   zelvo-templates dump FILE
+//   zelvo-templates dump [--kinds] FILE
 //
 // Reads a TemplateData block from FILE and prints it as JSON (UTF-8). 32-bit
 // ids, words, types, flags and handler references print as "0x%08X" strings;
 // signed quantities (geometry, focus order, event numbers) as numbers; byte
 // data as lowercase hex strings. A block the reader refuses, or a file that
 // cannot be read, prints the loader's error on stderr and exits with 2.
+//
+// With --kinds, every component record of a known kind also gets "kind" (its
+// type name) and "kindFields" (its decoded kind data: settings as numbers,
+// colours as "0x%08X", texts in UTF-8, blobs in hex, fonts as objects), or
+// "kindDataError" when its kind data does not decode; the dump still succeeds.
 #include "platform/codec.h"
+#include "templates/kind_data.h"
 #include "templates/template_format.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,7 +29,7 @@ namespace {
 using namespace zelvo::templates;
 
 constexpr const char kLoadError[] = "载入窗口模板数据段出错!";
-constexpr const char kUsage[] = "usage: zelvo-templates dump FILE";
+constexpr const char kUsage[] = "usage: zelvo-templates dump [--kinds] FILE";
 
 // A minimal JSON emitter: it keeps track of commas and indentation so the
 // printing functions only say what goes where.
@@ -42,8 +50,20 @@ class Json {
     item(key);
     out_ << v;
   }
+  // JSON has no NaN or infinity: those print as null.
+  void real(const char* key, double v) {
+    if (!std::isfinite(v)) return null(key);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    item(key);
+    out_ << buf;
+  }
+  void null(const char* key) {
+    item(key);
+    out_ << "null";
+  }
   void word(const char* key, std::uint32_t v) { string(key, hexWord(v)); }
-  void bytes(const char* key, const std::vector<std::byte>& b) { string(key, hexBytes(b)); }
+  void bytes(const char* key, std::span<const std::byte> b) { string(key, hexBytes(b)); }
   void gbkText(const char* key, const std::string& gbk) {
     string(key, zelvo::platform::gbkToUtf8(gbk));
   }
@@ -54,7 +74,7 @@ class Json {
     return buf;
   }
 
-  static std::string hexBytes(const std::vector<std::byte>& b) {
+  static std::string hexBytes(std::span<const std::byte> b) {
     static const char digits[] = "0123456789abcdef";
     std::string s;
     s.reserve(b.size() * 2);
@@ -139,7 +159,71 @@ void printBindings(Json& j, const std::vector<EventBinding>& bindings) {
   j.endArray();
 }
 
-void printComponent(Json& j, const ComponentRecord& r) {
+// Prints decoded kind data field by field.
+class KindFieldPrinter : public KindFieldVisitor {
+ public:
+  explicit KindFieldPrinter(Json& j) : j_(j) {}
+
+  void number(const char* name, std::int64_t v) override { j_.number(name, v); }
+  void colour(const char* name, std::uint32_t v) override { j_.word(name, v); }
+  void date(const char* name, const std::optional<double>& v) override {
+    if (v)
+      j_.real(name, *v);
+    else
+      j_.null(name);
+  }
+  void text(const char* name, const std::string& gbk) override { j_.gbkText(name, gbk); }
+  void bytes(const char* name, std::span<const std::byte> v) override { j_.bytes(name, v); }
+  void font(const char* name, const Font& f) override {
+    if (!f) return j_.null(name);
+    j_.beginObject(name);
+    j_.number("height", f->height);
+    j_.number("width", f->width);
+    j_.number("escapement", f->escapement);
+    j_.number("orientation", f->orientation);
+    j_.number("weight", f->weight);
+    j_.number("italic", f->italic);
+    j_.number("underline", f->underline);
+    j_.number("strikeOut", f->strikeOut);
+    j_.number("charset", f->charset);
+    j_.number("outPrecision", f->outPrecision);
+    j_.number("clipPrecision", f->clipPrecision);
+    j_.number("quality", f->quality);
+    j_.number("pitchAndFamily", f->pitchAndFamily);
+    j_.gbkText("face", f->face);
+    j_.endObject();
+  }
+  void textList(const char* name, const std::vector<std::string>& gbk) override {
+    j_.beginArray(name);
+    for (const std::string& s : gbk) j_.gbkText(nullptr, s);
+    j_.endArray();
+  }
+  void words(const char* name, const std::vector<std::uint32_t>& v) override {
+    j_.beginArray(name);
+    for (std::uint32_t w : v) j_.number(nullptr, w);
+    j_.endArray();
+  }
+
+ private:
+  Json& j_;
+};
+
+void printKindData(Json& j, const ComponentRecord& r) {
+  const auto kind = kindOfType(r.type);
+  if (!kind) return;  // not ours to read: the hex above is all there is
+  j.string("kind", kindName(*kind));
+  const auto read = readKindData(*kind, r.kindData);
+  if (!read) {
+    j.string("kindDataError", "byte " + std::to_string(read.error().offset) + ": " + read.error().what);
+    return;
+  }
+  j.beginObject("kindFields");
+  KindFieldPrinter printer(j);
+  describeKindData(read.value(), printer);
+  j.endObject();
+}
+
+void printComponent(Json& j, const ComponentRecord& r, bool kinds) {
   j.string("layout", "component");
   j.word("type", r.type);
   j.gbkText("name", r.name);
@@ -155,6 +239,7 @@ void printComponent(Json& j, const ComponentRecord& r) {
   j.number("focusOrder", r.focusOrder);
   printBindings(j, r.bindings);
   j.bytes("kindData", r.kindData);
+  if (kinds) printKindData(j, r);
 }
 
 void printMenuItem(Json& j, const MenuItemRecord& r) {
@@ -170,18 +255,18 @@ void printMenuItem(Json& j, const MenuItemRecord& r) {
   j.word("handler", r.handler);
 }
 
-void printRecord(Json& j, std::size_t index, const TemplateRecord& record) {
+void printRecord(Json& j, std::size_t index, const TemplateRecord& record, bool kinds) {
   j.beginObject();
   j.number("index", static_cast<long long>(index));
   j.word("id", recordId(record));
   if (const auto* c = std::get_if<ComponentRecord>(&record))
-    printComponent(j, *c);
+    printComponent(j, *c, kinds);
   else
     printMenuItem(j, std::get<MenuItemRecord>(record));
   j.endObject();
 }
 
-void printWindow(Json& j, const WindowTemplate& w) {
+void printWindow(Json& j, const WindowTemplate& w, bool kinds) {
   j.beginObject();
   j.word("id", w.id);
   j.word("word1", w.word1);
@@ -189,16 +274,16 @@ void printWindow(Json& j, const WindowTemplate& w) {
   j.gbkText("text1", w.text1);
   j.gbkText("text2", w.text2);
   j.beginArray("records");
-  for (std::size_t i = 0; i < w.records.size(); ++i) printRecord(j, i, w.records[i]);
+  for (std::size_t i = 0; i < w.records.size(); ++i) printRecord(j, i, w.records[i], kinds);
   j.endArray();
   j.endObject();
 }
 
-void printTemplates(std::ostream& out, const TemplateData& data) {
+void printTemplates(std::ostream& out, const TemplateData& data, bool kinds) {
   Json j(out);
   j.beginObject();
   j.beginArray("windows");
-  for (const WindowTemplate& w : data.windows) printWindow(j, w);
+  for (const WindowTemplate& w : data.windows) printWindow(j, w, kinds);
   j.endArray();
   j.endObject();
 }
@@ -217,7 +302,7 @@ std::optional<std::vector<std::byte>> readFile(const char* path) {
   return bytes;
 }
 
-int dump(const char* path) {
+int dump(const char* path, bool kinds) {
   const auto bytes = readFile(path);
   if (!bytes) {
     std::cerr << kLoadError << '\n' << path << ": cannot read the file\n";
@@ -229,7 +314,7 @@ int dump(const char* path) {
               << path << ": byte " << result.error().offset << ": " << result.error().what << '\n';
     return 2;
   }
-  printTemplates(std::cout, result.value());
+  printTemplates(std::cout, result.value(), kinds);
   std::cout.flush();
   return std::cout ? 0 : 1;
 }
@@ -237,7 +322,9 @@ int dump(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "dump") return dump(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "dump") return dump(argv[2], false);
+  if (argc == 4 && std::string(argv[1]) == "dump" && std::string(argv[2]) == "--kinds")
+    return dump(argv[3], true);
   std::cerr << kUsage << '\n';
   return 2;
 }
