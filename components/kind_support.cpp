@@ -109,3 +109,43 @@ std::byte* newHostByteSet(std::span<const std::byte> bytes) {
 }
 
 }  // namespace zelvo::components
+
+namespace zelvo::components {
+
+std::string_view textArgument(std::uint64_t value) {
+  const char* t = host::toPointer<const char>(value);
+  return t == nullptr ? std::string_view() : std::string_view(t);
+}
+
+std::span<const std::byte> byteSetArgument(std::uint64_t value) {
+  const auto* block = host::toPointer<const std::byte>(value);
+  if (block == nullptr) return {};
+  std::uint32_t n;
+  std::memcpy(&n, block + 4, sizeof n);
+  return {block + 8, n};
+}
+
+std::uint64_t PropertyScratch::text(std::string_view gbk) {
+  if (gbk.empty()) return 0;
+  buffer_.assign(reinterpret_cast<const std::byte*>(gbk.data()), reinterpret_cast<const std::byte*>(gbk.data()) + gbk.size());
+  buffer_.push_back(std::byte{0});
+  return host::fromPointer(buffer_.data());
+}
+
+std::uint64_t PropertyScratch::byteSet(std::span<const std::byte> bytes) {
+  if (bytes.empty()) return 0;
+  buffer_.resize(8 + bytes.size());
+  const std::uint32_t header[2] = {1, static_cast<std::uint32_t>(bytes.size())};
+  std::memcpy(buffer_.data(), header, sizeof header);
+  std::memcpy(buffer_.data() + 8, bytes.data(), bytes.size());
+  return host::fromPointer(buffer_.data());
+}
+
+std::byte* savedBlock(std::span<const std::byte> bytes, std::size_t* size) {
+  auto* block = host::toPointer<std::byte>(callHost(host::kServiceAllocate, bytes.empty() ? 1 : bytes.size(), 0));
+  if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
+  *size = bytes.size();
+  return block;
+}
+
+}  // namespace zelvo::components

@@ -11,10 +11,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace zelvo::components {
 
@@ -82,5 +84,72 @@ namespace zelvo::components {
 // empty result is null.
 char* newHostText(std::string_view gbk);
 std::byte* newHostByteSet(std::span<const std::byte> bytes);
+
+}  // namespace zelvo::components
+
+namespace zelvo::components {
+
+// The common rows 0-7 that every kind's property table starts with.
+inline constexpr host::PropertyRow kCommonPropertyRows[8] = {
+    {"左边", "Left", "", 1000, nullptr},    {"顶边", "Top", "", 1000, nullptr},
+    {"宽度", "Width", "", 1000, nullptr},   {"高度", "Height", "", 1000, nullptr},
+    {"标记", "Tag", "", 1005, nullptr},     {"可视", "Visible", "", 1003, nullptr},
+    {"禁止", "Disable", "", 1003, nullptr}, {"鼠标指针", "MousePointer", "", 1011, nullptr},
+};
+
+// A whole property table: the common rows, then the kind's own from number 8.
+template <std::size_t N>
+constexpr std::array<host::PropertyRow, 8 + N> propertyTable(const host::PropertyRow (&own)[N]) {
+  std::array<host::PropertyRow, 8 + N> rows{};
+  for (std::size_t k = 0; k < 8; ++k) rows[k] = kCommonPropertyRows[k];
+  for (std::size_t k = 0; k < N; ++k) rows[8 + k] = own[k];
+  return rows;
+}
+
+// What a property write hands over: a text (null = empty) or a byte set's bytes.
+std::string_view textArgument(std::uint64_t value);
+std::span<const std::byte> byteSetArgument(std::uint64_t value);
+
+// Property reads hand the host a pointer to the kind's own data, which it
+// copies at once; this keeps that data alive until the next read.
+class PropertyScratch {
+ public:
+  std::uint64_t text(std::string_view gbk);
+  std::uint64_t byteSet(std::span<const std::byte> bytes);
+
+ private:
+  std::vector<std::byte> buffer_;
+};
+
+// A saved-properties block on the host heap, for re-creation.
+std::byte* savedBlock(std::span<const std::byte> bytes, std::size_t* size);
+
+// The ComponentInterface of a kind whose live object class T offers
+//   static host::ComponentObject* create(const host::CreateParams&)   (null refuses)
+//   int setProperty(int index, std::uint64_t value)                    (1: re-create)
+//   void getProperty(int index, std::uint64_t* value)
+//   std::vector<std::byte> save()
+template <class T>
+host::AnyOperation kindOperations(host::InterfaceCode code) {
+  struct Ops {
+    static host::ComponentObject* create(const host::CreateParams& p) { return T::create(p); }
+    static int set(host::ComponentObject* o, int index, std::uint64_t value) {
+      return static_cast<T*>(o)->setProperty(index, value);
+    }
+    static void get(host::ComponentObject* o, int index, std::uint64_t* value) {
+      static_cast<T*>(o)->getProperty(index, value);
+    }
+    static std::byte* save(host::ComponentObject* o, std::size_t* size) {
+      return savedBlock(static_cast<T*>(o)->save(), size);
+    }
+  };
+  switch (code) {
+    case host::InterfaceCode::kCreate: return reinterpret_cast<host::AnyOperation>(&Ops::create);
+    case host::InterfaceCode::kSetProperty: return reinterpret_cast<host::AnyOperation>(&Ops::set);
+    case host::InterfaceCode::kGetProperty: return reinterpret_cast<host::AnyOperation>(&Ops::get);
+    case host::InterfaceCode::kSaveProperties: return reinterpret_cast<host::AnyOperation>(&Ops::save);
+    default: return nullptr;
+  }
+}
 
 }  // namespace zelvo::components

@@ -49,6 +49,12 @@ QTabWidget::TabPosition qtPosition(std::uint32_t position) {
 
 class TabObject : public KindObject {
  public:
+  static host::ComponentObject* create(const host::CreateParams& p) {
+    auto data = templates::readTabData(p.data);
+    if (!data) return nullptr;
+    return new TabObject(p, std::move(data).value());
+  }
+
   TabObject(const host::CreateParams& p, TabData data) : KindObject(p), data_(std::move(data)) {
     const int count = std::max<int>(1, static_cast<int>(data_.pageTitles.size()));
     if (data_.containerMode == 1) {
@@ -106,7 +112,7 @@ class TabObject : public KindObject {
         return 0;
       case kMultiLine: data_.multiLine = word; if (tabs_) tabs_->setUsesScrollButtons(word == 0); return 0;
       case kFont: {
-        const auto bytes = blobOf(value);
+        const auto bytes = byteSetArgument(value);
         if (bytes.empty()) {
           data_.font.reset();
         } else if (auto f = templates::readLogFont(bytes)) {
@@ -131,19 +137,7 @@ class TabObject : public KindObject {
       case kContainerMode: *value = data_.containerMode; return;
       case kOpaque: *value = data_.opaqueBackground; return;
       case kColour: *value = data_.colour; return;
-      case kFont: {
-        if (!data_.font) {
-          *value = 0;
-          return;
-        }
-        const templates::Bytes record = templates::writeLogFont(*data_.font);
-        scratch_.assign(8, std::byte{0});
-        const std::uint32_t header[2] = {1, static_cast<std::uint32_t>(record.size())};
-        std::memcpy(scratch_.data(), header, 8);
-        scratch_.insert(scratch_.end(), record.begin(), record.end());
-        *value = host::fromPointer(scratch_.data());
-        return;
-      }
+      case kFont: *value = data_.font ? scratch_.byteSet(templates::writeLogFont(*data_.font)) : 0; return;
       default: *value = 0;
     }
   }
@@ -155,14 +149,6 @@ class TabObject : public KindObject {
   }
 
  private:
-  static std::span<const std::byte> blobOf(std::uint64_t value) {
-    const auto* block = host::toPointer<const std::byte>(value);
-    if (block == nullptr) return {};
-    std::uint32_t n;
-    std::memcpy(&n, block + 4, 4);
-    return {block + 8, n};
-  }
-
   // The header-less container has a hollow background; the control may be
   // transparent or take a colour.
   void applyBackground() {
@@ -180,58 +166,23 @@ class TabObject : public KindObject {
   QTabWidget* tabs_ = nullptr;
   std::vector<QWidget*> pages_;
   int current_ = 0;
-  std::vector<std::byte> scratch_;
+  PropertyScratch scratch_;
 };
 
-host::ComponentObject* create(const host::CreateParams& p) {
-  auto data = templates::readTabData(p.data);
-  if (!data) return nullptr;
-  return new TabObject(p, std::move(data).value());
-}
-
-int setProperty(host::ComponentObject* o, int index, std::uint64_t value) {
-  return static_cast<TabObject*>(o)->setProperty(index, value);
-}
-
-void getProperty(host::ComponentObject* o, int index, std::uint64_t* value) {
-  static_cast<TabObject*>(o)->getProperty(index, value);
-}
-
-std::byte* save(host::ComponentObject* o, std::size_t* size) {
-  const templates::Bytes bytes = static_cast<TabObject*>(o)->save();
-  auto* block = host::toPointer<std::byte>(callHost(host::kServiceAllocate, bytes.size(), 0));
-  std::memcpy(block, bytes.data(), bytes.size());
-  *size = bytes.size();
-  return block;
-}
-
-host::AnyOperation operations(host::InterfaceCode code) {
-  switch (code) {
-    case host::InterfaceCode::kCreate: return reinterpret_cast<host::AnyOperation>(&create);
-    case host::InterfaceCode::kSetProperty: return reinterpret_cast<host::AnyOperation>(&setProperty);
-    case host::InterfaceCode::kGetProperty: return reinterpret_cast<host::AnyOperation>(&getProperty);
-    case host::InterfaceCode::kSaveProperties: return reinterpret_cast<host::AnyOperation>(&save);
-    default: return nullptr;
-  }
-}
-
-constexpr host::PropertyRow kProperties[] = {
-    {"左边", "Left", "", 1000, nullptr},      {"顶边", "Top", "", 1000, nullptr},
-    {"宽度", "Width", "", 1000, nullptr},     {"高度", "Height", "", 1000, nullptr},
-    {"标记", "Tag", "", 1005, nullptr},       {"可视", "Visible", "", 1003, nullptr},
-    {"禁止", "Disable", "", 1003, nullptr},   {"鼠标指针", "MousePointer", "", 1011, nullptr},
+constexpr host::PropertyRow kOwnProperties[] = {
     {"表头方向", "TabPosition", "", 1006, nullptr}, {"多行表头", "MultiLine", "", 1003, nullptr},
-    {"字体", "Font", "", 1013, nullptr},      {"子夹管理", "Pages", "", 1005, nullptr},
+    {"字体", "Font", "", 1013, nullptr},          {"子夹管理", "Pages", "", 1005, nullptr},
     {"现行子夹", "CurrentPage", "", 1000, nullptr}, {"样式", "Style", "", 1000, nullptr},
-    {"不透明", "Opaque", "", 1003, nullptr},  {"底色", "BackColor", "", 1000, nullptr},
+    {"不透明", "Opaque", "", 1003, nullptr},      {"底色", "BackColor", "", 1000, nullptr},
 };
+constexpr auto kProperties = propertyTable(kOwnProperties);
 
 }  // namespace
 
 const host::ComponentType& tabType() {
   static const host::ComponentType type = {
       "选择夹", "Tab", "pages of components", host::kTypeRaisesEvents,
-      static_cast<std::uint32_t>(std::size(kProperties)), kProperties, operations};
+      static_cast<std::uint32_t>(kProperties.size()), kProperties.data(), kindOperations<TabObject>};
   return type;
 }
 

@@ -48,6 +48,8 @@ Qt::WindowFlags flagsFor(const WindowData& d) {
   return f;
 }
 
+templates::Bytes toBytes(std::span<const std::byte> b) { return {b.begin(), b.end()}; }
+
 std::unique_ptr<QPixmap> pictureOf(const templates::Bytes& data) {
   if (data.empty()) return nullptr;
   return std::unique_ptr<QPixmap>(
@@ -74,6 +76,12 @@ class WindowWidget : public QWidget {
 
 class WindowObject : public KindObject {
  public:
+  static host::ComponentObject* create(const host::CreateParams& p) {
+    auto data = templates::readWindowData(p.data);
+    if (!data) return nullptr;
+    return new WindowObject(p, std::move(data).value());
+  }
+
   WindowObject(const host::CreateParams& p, WindowData data) : KindObject(p), data_(std::move(data)) {
     auto* w = new WindowWidget(this, flagsFor(data_));
     widget_ = w;
@@ -117,13 +125,13 @@ class WindowObject : public KindObject {
     const auto word = host::lowWord(value);
     switch (index + 8) {
       case kTitle:
-        data_.title = std::string(textOf(value));
+        data_.title = std::string(textArgument(value));
         widget_->setWindowTitle(platform::fromGbk(data_.title));
         return 0;
       case kBackgroundColour: data_.backgroundColour = word; applyBackground(); return 0;
-      case kBackgroundPicture: data_.backgroundPicture = bytesOf(value); applyBackground(); return 0;
+      case kBackgroundPicture: data_.backgroundPicture = toBytes(byteSetArgument(value)); applyBackground(); return 0;
       case kPictureLayout: data_.pictureLayout = word; widget_->update(); return 0;
-      case kIcon: data_.icon = bytesOf(value); applyIcon(); return 0;
+      case kIcon: data_.icon = toBytes(byteSetArgument(value)); applyIcon(); return 0;
       case kDisplayState: setDisplayState(word); return 0;
       case kBorder: data_.border = word; return 1;  // a new frame needs a new window
       case kSystemMenu: data_.systemMenu = word; return applyFlags();
@@ -132,21 +140,21 @@ class WindowObject : public KindObject {
       case kCloseButton: data_.closeButton = word; return applyFlags();
       case kAlwaysOnTop: data_.alwaysOnTop = word; return applyFlags();
       case kInTaskbar: data_.inTaskbar = word; return applyFlags();
-      case kFurtherBlob13: data_.furtherBlob13 = bytesOf(value); return 0;
-      case kFurtherText24: data_.furtherText24 = std::string(textOf(value)); return 0;
-      case kFurtherText31: data_.furtherText31 = std::string(textOf(value)); return 0;
+      case kFurtherBlob13: data_.furtherBlob13 = toBytes(byteSetArgument(value)); return 0;
+      case kFurtherText24: data_.furtherText24 = std::string(textArgument(value)); return 0;
+      case kFurtherText31: data_.furtherText31 = std::string(textArgument(value)); return 0;
       default: storeFurther(index + 8, word); return 0;
     }
   }
 
   void getProperty(int index, std::uint64_t* value) {
     switch (index + 8) {
-      case kTitle: *value = textValue(data_.title); return;
-      case kBackgroundPicture: *value = blobValue(data_.backgroundPicture); return;
-      case kIcon: *value = blobValue(data_.icon); return;
-      case kFurtherBlob13: *value = blobValue(data_.furtherBlob13); return;
-      case kFurtherText24: *value = textValue(data_.furtherText24); return;
-      case kFurtherText31: *value = textValue(data_.furtherText31); return;
+      case kTitle: *value = scratch_.text(data_.title); return;
+      case kBackgroundPicture: *value = scratch_.byteSet(data_.backgroundPicture); return;
+      case kIcon: *value = scratch_.byteSet(data_.icon); return;
+      case kFurtherBlob13: *value = scratch_.byteSet(data_.furtherBlob13); return;
+      case kFurtherText24: *value = scratch_.text(data_.furtherText24); return;
+      case kFurtherText31: *value = scratch_.text(data_.furtherText31); return;
       case kDisplayState: *value = displayState(); return;
       default: *value = *wordField(index + 8); return;
     }
@@ -158,28 +166,6 @@ class WindowObject : public KindObject {
   }
 
  private:
-  static std::string_view textOf(std::uint64_t value) {
-    const char* t = host::toPointer<const char>(value);
-    return t == nullptr ? std::string_view() : std::string_view(t);
-  }
-  static templates::Bytes bytesOf(std::uint64_t value) {
-    const auto* block = host::toPointer<const std::byte>(value);
-    if (block == nullptr) return {};
-    std::uint32_t n;
-    std::memcpy(&n, block + 4, 4);
-    return {block + 8, block + 8 + n};
-  }
-  // Text and blob reads hand the host our own data to copy.
-  std::uint64_t textValue(const std::string& s) { return s.empty() ? 0 : host::fromPointer(s.c_str()); }
-  std::uint64_t blobValue(const templates::Bytes& b) {
-    if (b.empty()) return 0;
-    scratch_.resize(8 + b.size());
-    const std::uint32_t header[2] = {1, static_cast<std::uint32_t>(b.size())};
-    std::memcpy(scratch_.data(), header, 8);
-    std::memcpy(scratch_.data() + 8, b.data(), b.size());
-    return host::fromPointer(scratch_.data());
-  }
-
   std::uint32_t* wordField(int property) {
     static std::uint32_t none = 0;
     switch (property) {
@@ -291,7 +277,7 @@ class WindowObject : public KindObject {
   WindowData data_;
   QPointer<WindowWidget> widget_;
   std::unique_ptr<QPixmap> picture_;
-  std::vector<std::byte> scratch_;
+  PropertyScratch scratch_;
   bool activatedOnce_ = false;
 };
 
@@ -317,47 +303,7 @@ void WindowWidget::paintEvent(QPaintEvent* e) {
   owner_->paint(p);
 }
 
-host::ComponentObject* create(const host::CreateParams& p) {
-  auto data = templates::readWindowData(p.data);
-  if (!data) return nullptr;
-  return new WindowObject(p, std::move(data).value());
-}
-
-int setProperty(host::ComponentObject* o, int index, std::uint64_t value) {
-  return static_cast<WindowObject*>(o)->setProperty(index, value);
-}
-
-void getProperty(host::ComponentObject* o, int index, std::uint64_t* value) {
-  static_cast<WindowObject*>(o)->getProperty(index, value);
-}
-
-std::byte* save(host::ComponentObject* o, std::size_t* size) {
-  const templates::Bytes bytes = static_cast<WindowObject*>(o)->save();
-  auto* block = host::toPointer<std::byte>(callHost(host::kServiceAllocate, bytes.size(), 0));
-  std::memcpy(block, bytes.data(), bytes.size());
-  *size = bytes.size();
-  return block;
-}
-
-host::AnyOperation operations(host::InterfaceCode code) {
-  switch (code) {
-    case host::InterfaceCode::kCreate: return reinterpret_cast<host::AnyOperation>(&create);
-    case host::InterfaceCode::kSetProperty: return reinterpret_cast<host::AnyOperation>(&setProperty);
-    case host::InterfaceCode::kGetProperty: return reinterpret_cast<host::AnyOperation>(&getProperty);
-    case host::InterfaceCode::kSaveProperties: return reinterpret_cast<host::AnyOperation>(&save);
-    default: return nullptr;
-  }
-}
-
-constexpr host::PropertyRow kProperties[] = {
-    {"左边", "Left", "", 1000, nullptr},
-    {"顶边", "Top", "", 1000, nullptr},
-    {"宽度", "Width", "", 1000, nullptr},
-    {"高度", "Height", "", 1000, nullptr},
-    {"标记", "Tag", "", 1005, nullptr},
-    {"可视", "Visible", "", 1003, nullptr},
-    {"禁止", "Disable", "", 1003, nullptr},
-    {"鼠标指针", "MousePointer", "", 1011, nullptr},
+constexpr host::PropertyRow kOwnProperties[] = {
     {"标题", "Caption", "", 1005, nullptr},
     {"边框", "Border", "", 1006, nullptr},
     {"底色", "BackColor", "", 1000, nullptr},
@@ -383,13 +329,14 @@ constexpr host::PropertyRow kProperties[] = {
     {"设置30", "Setting30", "", 1000, nullptr},
     {"文本31", "Text31", "", 1005, nullptr},
 };
+constexpr auto kProperties = propertyTable(kOwnProperties);
 
 }  // namespace
 
 const host::ComponentType& windowType() {
   static const host::ComponentType type = {
       "窗口", "window", "a top-level window", host::kTypeRaisesEvents,
-      static_cast<std::uint32_t>(std::size(kProperties)), kProperties, operations};
+      static_cast<std::uint32_t>(kProperties.size()), kProperties.data(), kindOperations<WindowObject>};
   return type;
 }
 
