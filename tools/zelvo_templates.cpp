@@ -29,7 +29,9 @@ namespace {
 using namespace zelvo::templates;
 
 constexpr const char kLoadError[] = "载入窗口模板数据段出错!";
-constexpr const char kUsage[] = "usage: zelvo-templates dump [--kinds] FILE";
+constexpr const char kUsage[] =
+    "usage: zelvo-templates dump FILE\n"
+    "       zelvo-templates dump --kinds FILE";
 
 // A minimal JSON emitter: it keeps track of commas and indentation so the
 // printing functions only say what goes where.
