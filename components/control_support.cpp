@@ -1,0 +1,124 @@
+#include "components/control_support.h"
+
+#include "host/host_service.h"
+#include "platform/qtext.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <qdrawutil.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace zelvo::components::controls {
+
+templates::Bytes bytesArgument(std::uint64_t value) {
+  const std::span<const std::byte> bytes = byteSetArgument(value);
+  return templates::Bytes(bytes.begin(), bytes.end());
+}
+
+std::optional<templates::Font> fontArgument(std::uint64_t value) {
+  const std::span<const std::byte> bytes = byteSetArgument(value);
+  if (bytes.empty()) return templates::Font();
+  auto record = templates::readLogFont(bytes);
+  if (!record) return std::nullopt;
+  return templates::Font(std::move(record).value());
+}
+
+std::uint64_t fontResult(PropertyScratch& scratch, const templates::Font& font) {
+  if (!font) return 0;
+  return scratch.byteSet(templates::writeLogFont(*font));
+}
+
+std::uint64_t wordsResult(PropertyScratch& scratch, const std::vector<std::uint32_t>& words) {
+  std::vector<std::byte> bytes(words.size() * 4);
+  for (std::size_t k = 0; k < words.size(); ++k)
+    for (std::size_t b = 0; b < 4; ++b) bytes[4 * k + b] = static_cast<std::byte>(words[k] >> (8 * b));
+  return scratch.byteSet(bytes);
+}
+
+std::uint32_t wordAt(std::span<const std::byte> bytes, std::size_t i) {
+  if (i >= bytes.size() / 4) return 0;
+  std::uint32_t v = 0;
+  for (std::size_t b = 0; b < 4; ++b) v |= std::to_integer<std::uint32_t>(bytes[4 * i + b]) << (8 * b);
+  return v;
+}
+
+std::string joinItems(const std::vector<std::string>& items) {
+  std::string out;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) out += "\r\n";
+    out += items[k];
+  }
+  return out;
+}
+
+std::vector<std::string> splitItems(std::string_view text) {
+  std::vector<std::string> items;
+  if (text.empty()) return items;
+  for (;;) {
+    const std::size_t end = text.find("\r\n");
+    items.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 2);
+    if (text.empty()) break;  // a closing CR LF ends the last item
+  }
+  return items;
+}
+
+int borderWidth(std::uint32_t border) {
+  switch (border) {
+    case 1: case 2: return 2;
+    case 3: case 5: return 1;
+    case 4: return 3;
+    default: return 0;
+  }
+}
+
+void paintBorder(QPainter& p, const QRect& r, std::uint32_t border, const QPalette& pal) {
+  switch (border) {
+    case 1: qDrawWinPanel(&p, r, pal, true); break;
+    case 2: qDrawWinPanel(&p, r, pal, false); break;
+    case 3: qDrawShadePanel(&p, r, pal, true, 1); break;
+    case 4:
+      qDrawShadePanel(&p, r, pal, false, 1);
+      qDrawWinPanel(&p, r.adjusted(1, 1, -1, -1), pal, true);
+      break;
+    case 5: qDrawPlainRect(&p, r, pal.color(QPalette::Shadow), 1); break;
+    default: break;
+  }
+}
+
+void applyColour(QWidget* widget, QPalette::ColorRole role, std::uint32_t colour) {
+  const QColor c = colour == kDefaultColour ? QApplication::palette(widget).color(QPalette::Active, role)
+                                            : colourFrom(colour);
+  QPalette pal = widget->palette();
+  pal.setColor(QPalette::Active, role, c);
+  pal.setColor(QPalette::Inactive, role, c);
+  widget->setPalette(pal);
+}
+
+void applyTabStop(QWidget* widget, const host::CreateParams& params) {
+  widget->setFocusPolicy((params.style & host::kStyleTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void resultInt(host::CommandResult* result, std::int32_t value) {
+  if (result == nullptr) return;
+  result->value = static_cast<std::uint32_t>(value);
+  result->tag = host::tag::kInt;
+}
+
+void resultText(host::CommandResult* result, const QString& text) {
+  if (result == nullptr) return;
+  result->value = host::fromPointer(newHostText(platform::toGbk(text)));
+  result->tag = host::tag::kText;
+}
+
+bool sortsBefore(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+
+int sortedPosition(const QStringList& items, const QString& text) {
+  const auto at = std::upper_bound(items.begin(), items.end(), text, sortsBefore);
+  return static_cast<int>(at - items.begin());
+}
+
+}  // namespace zelvo::components::controls

@@ -1,0 +1,148 @@
+// The `Label` kind: static text, top-left aligned and wrapped like the
+// platform's static control.
+#include "components/control_support.h"
+#include "components/standard_controls.h"
+#include "components/standard_kinds.h"
+#include "platform/qtext.h"
+
+#include <QLabel>
+
+namespace zelvo::components {
+namespace {
+
+using namespace controls;
+using templates::LabelData;
+
+class LabelWidget : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setBorder(std::uint32_t border) {
+    border_ = border;
+    const int w = borderWidth(border);
+    setContentsMargins(w, w, w, w);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QLabel::paintEvent(e);
+    QPainter p(this);
+    paintBorder(p, rect(), border_, palette());
+  }
+
+ private:
+  std::uint32_t border_ = 0;
+};
+
+class LabelObject : public KindObject {
+ public:
+  static LabelObject* create(const host::CreateParams& p) {
+    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
+    auto data = templates::readLabelData(p.data);
+    return data ? new LabelObject(p, std::move(data).value()) : nullptr;
+  }
+
+  LabelObject(const host::CreateParams& p, LabelData data) : KindObject(p), data_(std::move(data)) {
+    label_ = new LabelWidget(p.parent);
+    label_->setTextFormat(Qt::PlainText);  // a caption is never markup
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label_->setWordWrap(true);
+    adopt(label_, p);
+    label_->setText(platform::fromGbk(data_.caption));
+    label_->setFont(fontFrom(data_.font));
+    label_->setBorder(data_.border);
+    applyColour(label_, QPalette::WindowText, data_.textColour);
+  }
+
+  int setProperty(int index, std::uint64_t value) {
+    const std::uint32_t word = host::lowWord(value);
+    switch (index + 8) {
+      case label::kCaption:
+        data_.caption = std::string(textArgument(value));
+        label_->setText(platform::fromGbk(data_.caption));
+        return 0;
+      case label::kBorder: data_.border = word; label_->setBorder(word); return 0;
+      case label::kTextColour: data_.textColour = word; applyColour(label_, QPalette::WindowText, word); return 0;
+      case label::kFont:
+        if (auto font = fontArgument(value)) {
+          data_.font = *font;
+          label_->setFont(fontFrom(data_.font));
+        }
+        return 0;
+      case 18: data_.furtherBlob18 = bytesArgument(value); return 0;
+      case 27: data_.furtherText27 = std::string(textArgument(value)); return 0;
+      case 28: data_.furtherText28 = std::string(textArgument(value)); return 0;
+      default:
+        if (std::uint32_t* field = wordField(index + 8)) *field = word;
+        return 0;
+    }
+  }
+
+  void getProperty(int index, std::uint64_t* value) {
+    switch (index + 8) {
+      case label::kCaption: *value = scratch_.text(data_.caption); return;
+      case label::kFont: *value = fontResult(scratch_, data_.font); return;
+      case 18: *value = scratch_.byteSet(data_.furtherBlob18); return;
+      case 27: *value = scratch_.text(data_.furtherText27); return;
+      case 28: *value = scratch_.text(data_.furtherText28); return;
+      default:
+        if (const std::uint32_t* field = wordField(index + 8)) *value = *field;
+        return;
+    }
+  }
+
+  templates::Bytes save() const { return templates::writeLabelData(data_); }
+
+ private:
+  std::uint32_t* wordField(int property) {
+    switch (property) {
+      case 9: return &data_.further9;
+      case label::kBorder: return &data_.border;
+      case 11: return &data_.further11;
+      case 12: return &data_.further12;
+      case 13: return &data_.further13;
+      case 14: return &data_.further14;
+      case label::kTextColour: return &data_.textColour;
+      case 17: return &data_.further17;
+      case 19: return &data_.further19;
+      case 20: return &data_.further20;
+      case 21: return &data_.further21;
+      case 22: return &data_.further22;
+      case 23: return &data_.further23;
+      case 24: return &data_.further24;
+      case 25: return &data_.further25;
+      case 26: return &data_.further26;
+      default: return nullptr;
+    }
+  }
+
+  LabelData data_;
+  LabelWidget* label_ = nullptr;
+  PropertyScratch scratch_;
+};
+
+constexpr host::PropertyRow kOwnRows[] = {
+    {"标题", "Caption", "", kText, nullptr},      {"设置9", "Setting9", "", kWord, nullptr},
+    {"边框", "Border", "", kPick, nullptr},       {"设置11", "Setting11", "", kWord, nullptr},
+    {"颜色12", "Colour12", "", kWord, nullptr},   {"颜色13", "Colour13", "", kWord, nullptr},
+    {"颜色14", "Colour14", "", kWord, nullptr},   {"字体", "Font", "", kFont, nullptr},
+    {"文本颜色", "TextColor", "", kWord, nullptr}, {"颜色17", "Colour17", "", kWord, nullptr},
+    {"数据18", "Data18", "", kBlob, nullptr},     {"设置19", "Setting19", "", kWord, nullptr},
+    {"设置20", "Setting20", "", kWord, nullptr},  {"颜色21", "Colour21", "", kWord, nullptr},
+    {"颜色22", "Colour22", "", kWord, nullptr},   {"颜色23", "Colour23", "", kWord, nullptr},
+    {"设置24", "Setting24", "", kWord, nullptr},  {"设置25", "Setting25", "", kWord, nullptr},
+    {"设置26", "Setting26", "", kWord, nullptr},  {"文本27", "Text27", "", kText, nullptr},
+    {"文本28", "Text28", "", kText, nullptr},
+};
+constexpr auto kProperties = propertyTable(kOwnRows);
+
+}  // namespace
+
+const host::ComponentType& labelType() {
+  static const host::ComponentType type = {
+      "标签", "Label", "static text", host::kTypeRaisesEvents, static_cast<std::uint32_t>(kProperties.size()),
+      kProperties.data(), kindOperations<LabelObject>};
+  return type;
+}
+
+}  // namespace zelvo::components
