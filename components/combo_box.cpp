@@ -42,6 +42,7 @@ class ComboObject : public KindObject {
     combo_ = new QComboBox(p.parent);
     adopt(combo_, p);
     applyTabStop(combo_, p);
+    combo_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));  // see applyDroppedHeight
     combo_->setFont(fontFrom(data_.font));
     applyColours();
     applyType();
@@ -285,7 +286,9 @@ class ComboObject : public KindObject {
     applyDroppedHeight();
   }
 
-  // The opened list is at least 160 pixels high when it has the items.
+  // The opened list is at least 160 pixels high when it has the items, and
+  // scrolls beyond that, as the platform's does (styles that open a menu
+  // instead would show every item).
   void applyDroppedHeight() {
     const int itemHeight = std::max(1, QFontMetrics(combo_->font()).height());
     combo_->setMaxVisibleItems(std::max(10, (kMinimumDroppedHeight + itemHeight - 1) / itemHeight));

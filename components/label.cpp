@@ -1,5 +1,5 @@
-// The `Label` kind: static text, top-left aligned and wrapped like the
-// platform's static control.
+// The `Label` kind: static text, left-aligned on one line unless the caption
+// holds line breaks.
 #include "components/control_support.h"
 #include "components/standard_controls.h"
 #include "components/standard_kinds.h"
@@ -45,10 +45,14 @@ class LabelObject : public KindObject {
   LabelObject(const host::CreateParams& p, LabelData data) : KindObject(p), data_(std::move(data)) {
     label_ = new LabelWidget(p.parent);
     label_->setTextFormat(Qt::PlainText);  // a caption is never markup
-    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label_->setWordWrap(true);
+    // The designed sizes fit one line of a 12-pixel font with no leading
+    // ("高分名字表" is 12 pixels high, "固定为" 35 wide). Our CJK faces have
+    // taller lines, so the line is centred in the box, and nothing wraps:
+    // Qt would break between ideographs where the designed captions do not.
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label_->setWordWrap(false);
     adopt(label_, p);
-    label_->setText(platform::fromGbk(data_.caption));
+    label_->setText(captionText());
     label_->setFont(fontFrom(data_.font));
     label_->setBorder(data_.border);
     applyColour(label_, QPalette::WindowText, data_.textColour);
@@ -59,7 +63,7 @@ class LabelObject : public KindObject {
     switch (index + 8) {
       case label::kCaption:
         data_.caption = std::string(textArgument(value));
-        label_->setText(platform::fromGbk(data_.caption));
+        label_->setText(captionText());
         return 0;
       case label::kBorder: data_.border = word; label_->setBorder(word); return 0;
       case label::kTextColour: data_.textColour = word; applyColour(label_, QPalette::WindowText, word); return 0;
@@ -94,6 +98,8 @@ class LabelObject : public KindObject {
   templates::Bytes save() const { return templates::writeLabelData(data_); }
 
  private:
+  QString captionText() const { return platform::fromGbk(data_.caption).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
   std::uint32_t* wordField(int property) {
     switch (property) {
       case 9: return &data_.further9;
