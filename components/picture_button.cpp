@@ -506,7 +506,8 @@ class PictureButton : public KindObject {
     return {b.begin(), b.end()};
   }
   static std::uint32_t* colourField(SuperBtnData& d, int k) {
-    std::uint32_t* fields[6] = {&d.fgColorOut, &d.bkColorOut, &d.fgColorIn, &d.bkColorIn, &d.fgColorFocus, &d.bkColorFocus};
+    std::uint32_t* fields[6] = {&d.fgColorOut, &d.bkColorOut,   &d.fgColorIn,
+                                &d.bkColorIn,  &d.fgColorFocus, &d.bkColorFocus};
     return fields[k];
   }
   std::uint32_t* colourField(int k) { return colourField(data_, k); }
@@ -587,7 +588,7 @@ void ButtonFace::changeEvent(QEvent* e) {
 // Descriptor
 
 constexpr host::PropertyRow kOwnProperties[] = {
-    {"BtnStyle", "BtnStyle", "frame: 0 flat, 1 raised 3D, 2 flat with a rounded hot background", host::kPickKind, nullptr},
+    {"BtnStyle", "BtnStyle", "frame: 0 flat, 1 raised 3D, 2 flat, rounded when hot", host::kPickKind, nullptr},
     {"CheckBox", "CheckBox", "toggle mode", host::kLogicalKind, nullptr},
     {"Checked", "Checked", "toggled state", host::kLogicalKind, nullptr},
     {"AlignStyle", "AlignStyle", "picture left of, above or right of the caption", host::kPickKind, nullptr},
@@ -599,7 +600,8 @@ constexpr host::PropertyRow kOwnProperties[] = {
     {"PicIn", "PicIn", "hot and pressed picture", host::kBlobKind, nullptr},
     {"TransColorIn", "TransColorIn", "transparent colour of the hot picture", host::kWordKind, nullptr},
     {"PicDisabled", "PicDisabled", "disabled picture", host::kBlobKind, nullptr},
-    {"TransColorDisabled", "TransColorDisabled", "transparent colour of the disabled picture", host::kWordKind, nullptr},
+    {"TransColorDisabled", "TransColorDisabled", "transparent colour of the disabled picture", host::kWordKind,
+     nullptr},
     {"font", "font", "caption font", host::kFontKind, nullptr},
     {"caption", "caption", "caption", host::kTextKind, nullptr},
     {"DefaultColor", "DefaultColor", "system colours", host::kLogicalKind, nullptr},

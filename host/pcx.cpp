@@ -7,6 +7,7 @@
 //                     that carries no palette)
 // Runs of the encoding may cross line ends; the decoder follows them across.
 #include <QImage>
+#include <QImageReader>
 #include <QList>
 
 #include <algorithm>
@@ -91,6 +92,10 @@ QImage decodePcx(std::span<const std::byte> d) {
   if (!(palette8 || rgb || mono || planar) || bytesPerLine * 8 < width * bits) return {};
   const std::size_t lineBytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(planes);
   if (lineBytes * static_cast<std::size_t>(height) > (d.size() - kHeaderSize) * kMaxExpansion) return {};
+  // Nor more than Qt's own image readers would allocate (0: no limit).
+  const int megabytes = QImageReader::allocationLimit();
+  const std::size_t imageBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (rgb ? 3 : 1);
+  if (megabytes > 0 && imageBytes > static_cast<std::size_t>(megabytes) << 20) return {};
 
   QImage image(width, height,
                rgb ? QImage::Format_RGB888 : mono ? QImage::Format_Mono : QImage::Format_Indexed8);

@@ -8,11 +8,14 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -48,8 +51,12 @@ PictureForm recognise(std::span<const std::byte> d) {
   return PictureForm::kNone;
 }
 
-// Decoded pictures stay within Qt's own allocation limit for image readers.
-std::size_t byteLimit() { return static_cast<std::size_t>(QImageReader::allocationLimit()) * 1024 * 1024; }
+// Decoded pictures stay within Qt's own allocation limit for image readers
+// (0 there means none).
+std::size_t byteLimit() {
+  const int megabytes = QImageReader::allocationLimit();
+  return megabytes > 0 ? static_cast<std::size_t>(megabytes) << 20 : std::numeric_limits<std::size_t>::max();
+}
 
 // libjpeg reports errors by calling error_exit, which must not return: we jump
 // back to the decoder. Everything the jump could skip lives in JpegJob, which
@@ -71,13 +78,11 @@ void jpegMessage(j_common_ptr info, int level) {
   if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) jpegFailed(info);
 }
 
+// Adobe's CMYK files, the usual kind, store the inks inverted (255: no ink).
 void cmykToRgb(const JSAMPLE* in, uchar* out, JDIMENSION width, bool inverted) {
   for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
-    int c = in[0], m = in[1], y = in[2], k = in[3];
-    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;  // Adobe writers store them inverted
-    out[0] = static_cast<uchar>(c * k / 255);
-    out[1] = static_cast<uchar>(m * k / 255);
-    out[2] = static_cast<uchar>(y * k / 255);
+    auto left = [&](int c) { return inverted ? in[c] : 255 - in[c]; };  // what the ink leaves of the paper
+    for (int c = 0; c < 3; ++c) out[c] = static_cast<uchar>(left(c) * left(3) / 255);
   }
 }
 
@@ -94,7 +99,7 @@ bool runJpeg(JpegJob* job, std::span<const std::byte> data) {
     return false;
   }
   jpeg_create_decompress(info);
-  info->mem->max_memory_to_use = static_cast<long>(byteLimit());
+  info->mem->max_memory_to_use = static_cast<long>(std::min<std::size_t>(byteLimit(), LONG_MAX));
   jpeg_mem_src(info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
   jpeg_read_header(info, TRUE);
 
