@@ -362,7 +362,7 @@ class PictureButton : public KindObject {
  public:
   static PictureButton* create(const host::CreateParams& p) {
     auto data = templates::readSuperBtnData(p.data);
-    return data ? new PictureButton(p, std::move(data).value()) : nullptr;  // a newer version refuses
+    return data ? new PictureButton(p, std::move(data).value()) : nullptr;  // newer or broken data refuses
   }
 
   PictureButton(const host::CreateParams& p, SuperBtnData data) : KindObject(p), data_(std::move(data)) {
