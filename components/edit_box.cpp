@@ -140,6 +140,7 @@ class EditBoxObject : public KindObject {
     if (data_.multiLine != 0) {
       area_ = new AreaWidget(p.parent);
       area_->setBorder(data_.border);
+      area_->setTabChangesFocus(true);  // Tab moves on, as in the other controls
       w = area_;
     } else {
       line_ = new LineWidget(p.parent);

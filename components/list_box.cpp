@@ -46,6 +46,13 @@ class ListWidget : public BorderedArea<QListWidget> {
   }
 
  protected:
+  // A press beside the items keeps the selection, as the platform's list
+  // box does (Qt would clear it).
+  void mousePressEvent(QMouseEvent* e) override {
+    if (indexAt(e->position().toPoint()).isValid()) return BorderedArea<QListWidget>::mousePressEvent(e);
+    setFocus(Qt::MouseFocusReason);
+    e->accept();
+  }
   // Anywhere in the box, on an item or not. Nothing may touch this widget
   // after the handler: it can close the window.
   void mouseDoubleClickEvent(QMouseEvent* e) override {

@@ -615,6 +615,9 @@ TEST_F(StandardControls, UserChangesRaiseContentAndSelectionEvents) {
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onItem);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(60, 300));
   EXPECT_EQ(seenCount(kHighScores, 1), 2);
+  // Pressing beside the items keeps the selection.
+  EXPECT_EQ(word(kHighScores, listBox::kCurrentItem), 0);
+  EXPECT_EQ(seenCount(kHighScores, 0), 1);
 }
 
 TEST_F(StandardControls, ListBoxCommands) {
