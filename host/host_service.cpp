@@ -69,18 +69,19 @@ std::uint64_t toNumber(const NumberRecord* r) {
   }
 }
 
+// The host keeps owning the object of a destroyed component and frees it with
+// its window; only the dead widget is forgotten.
 void forgetDestroyed(WindowId window, ComponentId component) {
   if (state().recreating) return;
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr || !ws->loaded) return;
   if (component == 0 || ws->tmpl.indexOf(component) == std::optional<std::size_t>(0)) {
-    ws->loaded.reset();  // the whole window's live state goes
+    windowDestroyed(window);
     return;
   }
   if (const auto index = ws->tmpl.indexOf(component); index && *index < ws->loaded->components.size()) {
     LiveComponent& c = ws->loaded->components[*index];
     c.cursor.reset();
-    c.object = nullptr;
     c.widget = nullptr;
   }
 }

@@ -374,6 +374,11 @@ void resetForTests() {
   HostState& s = state();
   for (auto& [id, ws] : s.windows)
     if (ws.loaded) destroyWindow(id);
+  // Let the objects of the destroyed windows go now, not in some later test.
+  if (QCoreApplication::instance() != nullptr) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
   delete s.messageWindow;
   freeDllCommands();
   clearStaticRegions();

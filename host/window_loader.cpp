@@ -93,7 +93,8 @@ ComponentObject* liveObject(WindowId window, ComponentId component) {
   const std::optional<std::size_t> index =
       component == 0 ? std::optional<std::size_t>(0) : ws->tmpl.indexOf(component);
   if (!index || *index >= ws->loaded->components.size()) return nullptr;
-  return ws->loaded->components[*index].object;
+  const LiveComponent& c = ws->loaded->components[*index];
+  return c.widget.isNull() ? nullptr : c.object;
 }
 
 bool loadWindow(WindowId window, bool modal) {

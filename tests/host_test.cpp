@@ -223,6 +223,20 @@ TEST_F(Host, CommonPropertiesReadLiveValuesAndClamp) {
   EXPECT_TRUE(object(kBoxB)->widget()->isVisible());
 }
 
+TEST_F(Host, ClosingAWindowFreesEveryObject) {
+  EXPECT_EQ(FakeObject::alive, 6);
+  // A component destroyed on its own leaves the window alive; its object is
+  // freed with the window.
+  delete object(kBoxC)->widget();
+  EXPECT_EQ(liveObject(kMain, kBoxC), nullptr);
+  EXPECT_EQ(getProperty(kMain, kBoxC, 0), 200u);  // the stored value
+  object(0)->widget()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(isWindowLoaded(kMain));
+  EXPECT_EQ(FakeObject::alive, 0);
+}
+
 TEST_F(Host, StoredValuesServeAfterTheWindowIsGone) {
   setProperty(kMain, kBoxC, 0, -1, 123);
   destroyWindow(kMain);

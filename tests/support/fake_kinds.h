@@ -31,8 +31,12 @@ enum BoxProperty : std::int32_t {
 
 class FakeObject : public host::ComponentObject {
  public:
-  explicit FakeObject(QWidget* w) : widget_(w) {}
-  ~FakeObject() override { delete widget_.data(); }
+  explicit FakeObject(QWidget* w) : widget_(w) { ++alive; }
+  ~FakeObject() override {
+    --alive;
+    delete widget_.data();
+  }
+  static inline int alive = 0;  // objects not yet freed
   QWidget* widget() override { return widget_.data(); }
   void hostMessage(std::uint32_t code) override { messages.push_back(code); }
   QWidget* pageWidget(int page) override;
