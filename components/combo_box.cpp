@@ -53,8 +53,7 @@ class ComboObject : public KindObject {
     setItems(items, templates::clampedCurrentItem(data_));
     if (editable()) {
       if (!data_.content.empty()) combo_->setEditText(platform::fromGbk(data_.content));
-      combo_->lineEdit()->setSelection(static_cast<int>(data_.selectionStart),
-                                       static_cast<int>(data_.selectionLength));
+      selectInEdit();
     }
     QObject::connect(combo_, &QComboBox::currentIndexChanged, combo_, [this] { raise(kSelectionChanged); });
   }
@@ -98,9 +97,7 @@ class ComboObject : public KindObject {
       case comboBox::kSelectionStart:
       case comboBox::kSelectionLength:
         (index + 8 == comboBox::kSelectionStart ? data_.selectionStart : data_.selectionLength) = word;
-        if (editable())
-          combo_->lineEdit()->setSelection(static_cast<int>(data_.selectionStart),
-                                           static_cast<int>(data_.selectionLength));
+        if (editable()) selectInEdit();
         return 0;
       case comboBox::kSelectedText:
         if (editable()) {
@@ -132,13 +129,7 @@ class ComboObject : public KindObject {
       }
       case comboBox::kItemData: {
         const std::span<const std::byte> bytes = byteSetArgument(value);
-        for (int k = 0; k < count(); ++k) {
-          std::uint32_t v = 0;
-          const std::size_t at = 4 * static_cast<std::size_t>(k);
-          if (at + 4 <= bytes.size())
-            for (std::size_t b = 0; b < 4; ++b) v |= std::to_integer<std::uint32_t>(bytes[at + b]) << (8 * b);
-          combo_->setItemData(k, v, kItemValueRole);
-        }
+        for (int k = 0; k < count(); ++k) combo_->setItemData(k, wordAt(bytes, static_cast<std::size_t>(k)), kItemValueRole);
         return 0;
       }
       case 22: data_.furtherText22 = std::string(textArgument(value)); return 0;
@@ -206,6 +197,14 @@ class ComboObject : public KindObject {
     if (!editable()) return;
     data_.content = platform::toGbk(combo_->lineEdit()->text());
     std::tie(data_.selectionStart, data_.selectionLength) = editSelection();
+  }
+
+  // The stored selection in the edit field, clamped to its text.
+  void selectInEdit() {
+    QLineEdit* edit = combo_->lineEdit();
+    const auto size = static_cast<std::uint32_t>(edit->text().size());
+    const std::uint32_t start = std::min(data_.selectionStart, size);
+    edit->setSelection(static_cast<int>(start), static_cast<int>(std::min(data_.selectionLength, size - start)));
   }
 
   // Start and length of the edit field's selection; the cursor when none.

@@ -146,13 +146,7 @@ class ListBoxObject : public KindObject {
       }
       case listBox::kItemData: {
         const std::span<const std::byte> bytes = byteSetArgument(value);
-        for (int k = 0; k < count(); ++k) {
-          std::uint32_t v = 0;
-          const std::size_t at = 4 * static_cast<std::size_t>(k);
-          if (at + 4 <= bytes.size())
-            for (std::size_t b = 0; b < 4; ++b) v |= std::to_integer<std::uint32_t>(bytes[at + b]) << (8 * b);
-          list_->item(k)->setData(kItemValueRole, v);
-        }
+        for (int k = 0; k < count(); ++k) list_->item(k)->setData(kItemValueRole, wordAt(bytes, static_cast<std::size_t>(k)));
         return 0;
       }
       default: return 0;

@@ -537,6 +537,13 @@ TEST_F(StandardControls, WrittenTextsAndStatesReadBackAndRaiseNoEvents) {
   ASSERT_EQ(byteSetOf(values).size(), 8u);
   EXPECT_EQ(std::to_integer<int>(byteSetOf(values)[4]), 98);
   release(values);
+  // Writing values: a short byte set leaves the items it does not reach at 0.
+  const std::byte one[] = {std::byte{7}, std::byte{1}, std::byte{0}, std::byte{0}};
+  std::byte* block = newByteSet(one);
+  setProperty(kMain, kHighScores, listBox::kItemData, -1, fromPointer(block));
+  release(block);
+  EXPECT_EQ(callInt(listBoxItemValue, {ref(kHighScores, kListBoxType), integer(0)}), 263);
+  EXPECT_EQ(callInt(listBoxItemValue, {ref(kHighScores, kListBoxType), integer(1)}), 0);
 
   EXPECT_TRUE(seen().empty());
 }
