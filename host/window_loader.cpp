@@ -209,6 +209,16 @@ bool loadWindow(WindowId window, bool modal) {
       w->raise();
   }
 
+  // Tab order follows the design order, as the z-order does; Qt would take
+  // the creation order, which runs from last to first.
+  QWidget* previous = nullptr;
+  for (std::size_t k = 1; k < tmpl.records.size(); ++k) {
+    QWidget* w = loaded->components[k].object != nullptr ? loaded->components[k].widget.data() : nullptr;
+    if (w == nullptr) continue;
+    if (previous != nullptr) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+
   // 8. Mouse pointers.
   for (std::size_t k = 0; k < tmpl.records.size(); ++k) {
     const ComponentRecord* r = tmpl.component(k);

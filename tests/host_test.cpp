@@ -163,6 +163,13 @@ TEST_F(Host, CreatesComponentsInOrderWithControlIds) {
   EXPECT_TRUE(object(kBoxA)->widget()->isVisible());
   EXPECT_FALSE(object(kBoxB)->widget()->isVisible());  // its page is not showing
   EXPECT_TRUE(object(0)->widget()->isVisible());
+  // Tab moves in design order.
+  std::vector<QWidget*> chain;
+  QWidget* start = object(0)->widget();
+  for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain()) chain.push_back(w);
+  auto at = [&](ComponentId id) { return std::find(chain.begin(), chain.end(), object(id)->widget()) - chain.begin(); };
+  EXPECT_LT(at(kBoxA), at(kBoxB));
+  EXPECT_LT(at(kBoxB), at(kBoxC));
   // Host messages: components get 0x806F then 0x8076, the window 0x8004.
   EXPECT_EQ(object(kBoxA)->messages, (std::vector<std::uint32_t>{0x806F, 0x8076}));
   EXPECT_EQ(object(0)->messages, (std::vector<std::uint32_t>{0x8004}));

@@ -53,6 +53,7 @@ host::ComponentObject* create(const host::CreateParams& p, host::TypeTag type) {
     o = new FakeObject(w);
   }
   o->widget()->setEnabled((p.style & host::kStyleDisabled) == 0);
+  if (type != kWindowType) o->widget()->setFocusPolicy(Qt::TabFocus);
   o->controlId = p.controlId;
   o->createdFrom.assign(p.data.begin(), p.data.end());
   if (!p.data.empty() && p.data.size() >= 4) std::memcpy(&o->style, p.data.data(), 4);
