@@ -1,4 +1,4 @@
-// The list view component kind (Part 5.1) on Qt.
+// The list view component kind on Qt.
 //
 // The live widget is a ListViewFrame: it paints the kind's border and holds
 // the item view, a QListView for the large-icon, small-icon and list views

@@ -1,6 +1,6 @@
 #pragma once
 // The list view component kind (超级列表框, `ListView`, type tag 0x00030004):
-// the only type of library 3 (Part 5.1). On Qt its live widget is a frame that
+// the only type of library 3. On Qt its live widget is a frame that
 // draws the kind's border around an item view: a QListView for the icon,
 // small-icon and list views, a QTreeView for the report view. Items live in a
 // QStandardItemModel whose column 0 carries the item's text, its 32-bit data

@@ -1,4 +1,4 @@
-// The list view component kind (Part 5.1), created by the host from a window
+// The list view component kind, created by the host from a window
 // template and driven with QTest on the offscreen platform.
 #include "components/libraries.h"
 #include "components/list_view.h"
@@ -104,7 +104,7 @@ const SupportLibrary* const kLibraries[] = {zelvo::testing::fakeLibrary(), &kNoK
 std::vector<std::byte> g_templates;
 ProgramHeader g_header;
 
-// This application's saved state (Part 5.1's table).
+// The saved state of the naming form's name list.
 templates::ListViewData applicationState() {
   templates::ListViewData d;
   d.border = 3;
