@@ -46,12 +46,15 @@ EventOutcome raiseEvent(host::WindowId window, host::ComponentId component, std:
 
 KindObject::KindObject(const host::CreateParams& params) : window_(params.window), component_(params.component) {}
 
-KindObject::~KindObject() { delete widget_.data(); }
+KindObject::~KindObject() {
+  if (!*widgetGone_) delete widget_.data();
+}
 
 void KindObject::adopt(QWidget* widget, const host::CreateParams& params) {
   widget_ = widget;
   if (!widget->isWindow()) widget->setGeometry(params.left, params.top, params.width, params.height);
   widget->setEnabled((params.style & host::kStyleDisabled) == 0);
+  QObject::connect(widget, &QObject::destroyed, [gone = widgetGone_] { *gone = true; });
   if (component_ != 0) {
     const host::WindowId window = window_;
     const host::ComponentId component = component_;

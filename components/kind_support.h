@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ class KindObject : public host::ComponentObject {
 
  private:
   QPointer<QWidget> widget_;
+  // Set once the widget's destruction has begun, when the guarded pointer
+  // still answers: the object then never deletes it a second time.
+  std::shared_ptr<bool> widgetGone_ = std::make_shared<bool>(false);
   host::WindowId window_;
   host::ComponentId component_;
 };
