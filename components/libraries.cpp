@@ -41,7 +41,7 @@ const host::SupportLibrary& standardLibrary() {
 
 const host::SupportLibrary* const* programLibraries() {
   static const std::array<const host::SupportLibrary*, kLibraryCount> libraries = {
-      &standardLibrary(),      &webLibrary(),   &listViewLibrary(), &emptyLibrary(), &emptyLibrary(),
+      &standardLibrary(),      &webLibrary(),   &listViewLibrary(), &lunarDateBoxLibrary(), &emptyLibrary(),
       &pictureButtonLibrary(), &emptyLibrary(), &emptyLibrary(),    &emptyLibrary(),
   };
   return libraries.data();

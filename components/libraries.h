@@ -18,6 +18,7 @@ const host::SupportLibrary* const* programLibraries();
 const host::SupportLibrary& standardLibrary();
 const host::SupportLibrary& webLibrary();
 const host::SupportLibrary& listViewLibrary();
+const host::SupportLibrary& lunarDateBoxLibrary();
 const host::SupportLibrary& pictureButtonLibrary();
 
 // A library with no kinds of ours.
