@@ -1,0 +1,400 @@
+// The program's own windows and handlers, driven through the host offscreen:
+// naming runs with a fixed tick source and no pauses, the prompts answered by
+// a scripted message box, the clipboard copy, the option check boxes, the
+// consult window and the exit prompt.
+#include "components/html_viewer.h"
+#include "components/libraries.h"
+#include "components/list_view.h"
+#include "components/standard_controls.h"
+#include "host/blocks.h"
+#include "host/runtime_host.h"
+#include "mainwindow/ids.h"
+#include "mainwindow/program.h"
+#include "platform/clipboard.h"
+#include "platform/codec.h"
+#include "platform/message_box.h"
+#include "tests/support/fake_kinds.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <set>
+
+using namespace zelvo;
+using namespace zelvo::host;
+using namespace zelvo::mainwindow;
+
+namespace {
+
+std::string g(const char* utf8) { return platform::utf8ToGbk(utf8); }
+std::string u(std::string_view gbk) { return platform::gbkToUtf8(gbk); }
+
+struct Shown {
+  std::string text;  // UTF-8
+  std::uint32_t style;
+  std::string caption;  // UTF-8
+};
+
+class FakeClipboard : public platform::ClipboardBackend {
+ public:
+  bool clear() override { return true; }
+  bool setText(const QString& text) override {
+    texts.push_back(text.toStdString());
+    return true;
+  }
+  std::vector<std::string> texts;
+};
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resetForTests();
+    ProgramHeader header = programHeader();
+    // Until the lunar date box's own kind is in the program's libraries, a
+    // plain box stands in for it so MainWindow can be created.
+    const SupportLibrary* const* real = components::programLibraries();
+    std::copy(real, real + components::kLibraryCount, libraries.begin());
+    if (real[3]->typeCount == 0) {
+      dateBoxStandIn = {1, zelvo::testing::fakeLibrary()->types + 1, nullptr};
+      libraries[3] = &dateBoxStandIn;
+    }
+    header.libraries = libraries.data();
+    initialise(header);
+
+    ProgramServices services;
+    services.ticks = [this] { return tick += 17; };
+    services.sleep = [this](std::uint32_t ms) {
+      sleeps.push_back(ms);
+      if (onSleep) onSleep(sleeps.size());
+    };
+    services.shellOpen = [this](std::string_view address) { opened.emplace_back(address); };
+    setProgramServices(services);
+    platform::setMessageBoxPresenter([this](std::string_view text, std::uint32_t style, std::string_view caption) {
+      shown.push_back({u(text), style, u(caption)});
+      if (answers.empty()) return static_cast<int>(platform::kOk);
+      const int a = answers.front();
+      answers.pop_front();
+      return a;
+    });
+    platform::setClipboardBackend(&clipboard);
+
+    startProgram();
+    ASSERT_TRUE(isWindowLoaded(kMainWindow));
+    QApplication::processEvents();
+    shown.clear();  // the consult window's message if the window got activated
+  }
+
+  void TearDown() override {
+    resetForTests();
+    platform::setMessageBoxPresenter({});
+    platform::setClipboardBackend(nullptr);
+    setProgramServices({});
+  }
+
+  QWidget* widget(ComponentId id, WindowId w = kMainWindow) {
+    ComponentObject* o = liveObject(w, id);
+    return o != nullptr ? o->widget() : nullptr;
+  }
+  void clickStart() { QTest::mouseClick(widget(main::kStart), Qt::LeftButton); }
+  void clickCheckBox(ComponentId id) {
+    QWidget* w = widget(id);
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    if (b == nullptr) b = w->findChild<QAbstractButton*>();
+    ASSERT_NE(b, nullptr);
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(4, b->height() / 2));
+  }
+
+  CommandResult call(CommandFunction f, ComponentId id, std::vector<CommandArg> more = {}) {
+    std::vector<CommandArg> args = {{componentRef(kMainWindow, id), 0}};
+    args.insert(args.end(), more.begin(), more.end());
+    return runtimeCallTable().libraryCommandCall(f, 0, static_cast<std::uint32_t>(args.size()), args.data());
+  }
+  std::string takeText(std::uint64_t block) {
+    char* p = toPointer<char>(block);
+    std::string s(textOf(p));
+    runtimeCallTable().free(p);
+    return u(s);
+  }
+  std::string text(ComponentId id, std::int32_t property) { return takeText(getProperty(kMainWindow, id, property)); }
+  void setText(ComponentId id, std::int32_t property, const char* utf8) {
+    const std::string gbk = g(utf8);
+    host::setProperty(kMainWindow, id, property, -1, fromPointer(gbk.c_str()));
+  }
+
+  struct Row {
+    std::string line;
+    std::int32_t value;
+  };
+  std::vector<Row> nameRows() {
+    std::vector<Row> rows;
+    const auto n = static_cast<std::int32_t>(call(components::listViewItemCount, main::kNames).value);
+    for (std::int32_t i = 0; i < n; ++i)
+      rows.push_back({takeText(call(components::listViewGetItemText, main::kNames, {{std::uint32_t(i), tag::kInt}}).value),
+                      static_cast<std::int32_t>(
+                          call(components::listViewGetItemData, main::kNames, {{std::uint32_t(i), tag::kInt}}).value)});
+    return rows;
+  }
+  std::vector<Row> highScores() {
+    std::vector<Row> rows;
+    const auto n = static_cast<std::int32_t>(call(components::listBoxItemCount, main::kHighScores).value);
+    for (std::int32_t i = 0; i < n; ++i)
+      rows.push_back({takeText(call(components::listBoxItemText, main::kHighScores, {{std::uint32_t(i), tag::kInt}}).value),
+                      static_cast<std::int32_t>(
+                          call(components::listBoxItemValue, main::kHighScores, {{std::uint32_t(i), tag::kInt}}).value)});
+    return rows;
+  }
+  bool idle() { return text(main::kStart, 4) == "开始取名"; }
+  std::size_t count(const std::string& utf8) {
+    std::size_t n = 0;
+    for (const Shown& s : shown) n += s.text == utf8;
+    return n;
+  }
+
+  std::array<const SupportLibrary*, components::kLibraryCount> libraries{};
+  SupportLibrary dateBoxStandIn{};
+  std::uint32_t tick = 1000;
+  std::vector<std::uint32_t> sleeps;
+  std::function<void(std::size_t)> onSleep;
+  std::vector<std::string> opened;
+  std::vector<Shown> shown;
+  std::deque<int> answers;
+  FakeClipboard clipboard;
+};
+
+constexpr std::uint32_t kTaskModal = 0x2000;
+
+TEST_F(ProgramTest, StartsAsDesigned) {
+  QWidget* window = widget(0);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Zelvo - 宝宝取名软件"));
+  EXPECT_EQ(static_cast<std::int32_t>(getProperty(kMainWindow, main::kOwn, 3)), 549);  // shrunk by 15
+  EXPECT_TRUE(idle());
+  EXPECT_EQ(text(main::kSurname, components::editBox::kContent), "李");
+  EXPECT_EQ(text(main::kThreshold, components::editBox::kContent), "98");
+  EXPECT_EQ(text(main::kLength, components::comboBox::kContent), "二字");
+  EXPECT_EQ(text(main::kFixPosition, components::comboBox::kContent), "一字");
+  EXPECT_EQ(getProperty(kMainWindow, main::kBoy, components::checkBox::kChecked) & 1, 1u);
+  EXPECT_EQ(getProperty(kMainWindow, main::kAutoPick, components::checkBox::kChecked) & 1, 1u);
+  EXPECT_EQ(getProperty(kMainWindow, main::kFixOption, components::checkBox::kChecked) & 1, 0u);
+  // Enabled at start although their check box is unchecked.
+  EXPECT_TRUE(widget(main::kFixPosition)->isEnabled());
+  EXPECT_TRUE(widget(main::kFixedText)->isEnabled());
+}
+
+TEST_F(ProgramTest, ARunListsFiftyDistinctRowsThenStopsWithAMessage) {
+  setText(main::kThreshold, components::editBox::kContent, "90");
+  clickStart();
+  const std::vector<Row> rows = nameRows();
+  ASSERT_EQ(rows.size(), 50u);
+  EXPECT_TRUE(idle());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "已经为您准备了50个名字！");
+  EXPECT_EQ(shown[0].style, 0x00 | kTaskModal);
+  EXPECT_EQ(shown[0].caption, "信息：");
+  EXPECT_EQ(text(main::kCount, components::label::kCaption),
+            "本软件现已为您的宝贝提供50个名字，您可以从中选出一个最适合的名字！");
+
+  // One pause per listed row, each 50 to 100 ms.
+  ASSERT_EQ(sleeps.size(), 50u);
+  for (std::uint32_t ms : sleeps) EXPECT_TRUE(ms >= 50 && ms <= 100) << ms;
+
+  // Distinct lines "李xx [s分]" carrying their score; the high-score list holds
+  // exactly the rows that reach 90, in order.
+  std::set<std::string> distinct;
+  std::vector<Row> expected;
+  bool saw89 = false, saw90 = false;
+  for (const Row& r : rows) {
+    distinct.insert(r.line);
+    EXPECT_EQ(r.line.rfind("李", 0), 0u) << r.line;
+    EXPECT_NE(r.line.find(" [" + std::to_string(r.value) + "分]"), std::string::npos) << r.line;
+    EXPECT_TRUE(r.value >= 80 && r.value <= 100);
+    if (r.value >= 90) expected.push_back(r);
+    saw89 |= r.value == 89;
+    saw90 |= r.value == 90;
+  }
+  EXPECT_EQ(distinct.size(), 50u);
+  EXPECT_TRUE(saw89 && saw90) << "the fixed ticks no longer cover the threshold's edge";
+  const std::vector<Row> high = highScores();
+  ASSERT_EQ(high.size(), expected.size());
+  for (std::size_t k = 0; k < high.size(); ++k) {
+    EXPECT_EQ(high[k].line, expected[k].line);
+    EXPECT_EQ(high[k].value, expected[k].value);
+  }
+}
+
+TEST_F(ProgramTest, AClickDuringARunAsksBeforeStopping) {
+  // The click arrives while the run processes events; No goes on, Yes stops.
+  onSleep = [this](std::size_t n) {
+    if (n == 5 || n == 10) clickStart();
+  };
+  answers = {platform::kNo, platform::kYes};
+  clickStart();
+  EXPECT_EQ(nameRows().size(), 10u);
+  EXPECT_TRUE(idle());
+  ASSERT_EQ(shown.size(), 2u);
+  for (const Shown& s : shown) {
+    EXPECT_EQ(s.text, "是否确认停止取名？");
+    EXPECT_EQ(s.style, 0x44 | kTaskModal);
+  }
+}
+
+TEST_F(ProgramTest, TheClearingPromptKeepsOrEmptiesTheHighScores) {
+  setText(main::kThreshold, components::editBox::kContent, "");  // every row qualifies
+  clickStart();
+  ASSERT_EQ(highScores().size(), 50u);
+  EXPECT_EQ(count("是否清空高分名字表？"), 0u);  // nothing to clear before the first run
+
+  answers = {platform::kNo};
+  clickStart();
+  EXPECT_EQ(count("是否清空高分名字表？"), 1u);
+  EXPECT_EQ(highScores().size(), 100u);  // kept, the new run appended
+  EXPECT_EQ(nameRows().size(), 50u);     // the name list always starts empty
+
+  answers = {platform::kYes};
+  clickStart();
+  EXPECT_EQ(count("是否清空高分名字表？"), 2u);
+  EXPECT_EQ(highScores().size(), 50u);
+}
+
+TEST_F(ProgramTest, CopyJoinsTheHighScoresWithCrLf) {
+  // Empty list: an empty text, reported as copied.
+  QTest::mouseClick(widget(main::kCopy), Qt::LeftButton);
+  ASSERT_EQ(clipboard.texts.size(), 1u);
+  EXPECT_EQ(clipboard.texts[0], "");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "复制成功！");
+  EXPECT_EQ(shown[0].style, 0x40 | kTaskModal);
+
+  for (const char* line : {"李安邦 [98分]", "李浩然 [99分]", "李子轩 [100分]"}) {
+    const std::string gbk = g(line);
+    call(components::listBoxInsertItem, main::kHighScores,
+         {{static_cast<std::uint64_t>(-1) & 0xFFFFFFFF, tag::kInt}, {fromPointer(gbk.c_str()), tag::kText}});
+  }
+  QTest::mouseClick(widget(main::kCopy), Qt::LeftButton);
+  EXPECT_EQ(clipboard.texts.back(), "李安邦 [98分]\r\n李浩然 [99分]\r\n李子轩 [100分]\r\n");
+
+  // The clipboard held open elsewhere: an error, and nothing handed over.
+  ASSERT_NE(platform::OpenClipboard(0), 0);
+  QTest::mouseClick(widget(main::kCopy), Qt::LeftButton);
+  platform::CloseClipboard();
+  EXPECT_EQ(clipboard.texts.size(), 2u);
+  EXPECT_EQ(shown.back().text, "复制出错！");
+  EXPECT_EQ(shown.back().style, 0x10 | kTaskModal);
+}
+
+TEST_F(ProgramTest, FixedCharacterModeAndTheOptionCheckBoxes) {
+  clickCheckBox(main::kFixOption);
+  EXPECT_EQ(getProperty(kMainWindow, main::kFixOption, components::checkBox::kChecked) & 1, 1u);
+  EXPECT_TRUE(widget(main::kFixPosition)->isEnabled());
+  EXPECT_TRUE(widget(main::kFixedText)->isEnabled());
+
+  setText(main::kFixedText, components::editBox::kContent, "天");
+  setText(main::kSurname, components::editBox::kContent, "王");
+  clickStart();
+  const std::vector<Row> rows = nameRows();
+  ASSERT_FALSE(rows.empty());
+  for (const Row& r : rows) {
+    // 王 + 天 + one character, whatever the length box says.
+    EXPECT_EQ(r.line.rfind("王天", 0), 0u) << r.line;
+    EXPECT_EQ(r.line.find(" ["), std::string("王天").size() + 3) << r.line;  // one CJK character
+  }
+
+  clickCheckBox(main::kFixOption);  // unchecked now: the fields follow
+  EXPECT_FALSE(widget(main::kFixPosition)->isEnabled());
+  EXPECT_FALSE(widget(main::kFixedText)->isEnabled());
+
+  clickCheckBox(main::kAutoPick);
+  EXPECT_FALSE(widget(main::kThreshold)->isEnabled());
+  clickCheckBox(main::kAutoPick);
+  EXPECT_TRUE(widget(main::kThreshold)->isEnabled());
+}
+
+TEST_F(ProgramTest, NoSexSelectedListsOneEmptyLineUntilStopped) {
+  host::setProperty(kMainWindow, main::kBoy, components::checkBox::kChecked, -1, 0);
+  // The run makes no progress after the first line; a click stops it later.
+  QTimer::singleShot(50, [this] { clickStart(); });
+  answers = {platform::kYes};
+  clickStart();
+  const std::vector<Row> rows = nameRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].line, " [0分]");
+  EXPECT_EQ(sleeps.size(), 1u);  // duplicates cost no pause
+  EXPECT_TRUE(idle());
+}
+
+TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
+  if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
+  shown.clear();
+  EventRecord dbl;
+  dbl.window = kMainWindow;
+  dbl.component = main::kHighScores;
+  dbl.event = 1;
+  ASSERT_TRUE(dispatchEvent(dbl));
+  ASSERT_TRUE(isWindowLoaded(kConsultWindow));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "软件取名功能有限，更推荐大师人工取名，给宝宝一个真正的好名字！");
+  EXPECT_EQ(shown[0].style, 0x40 | kTaskModal);
+  EXPECT_EQ(getProperty(kConsultWindow, consult::kOwn, 18), 3u);
+
+  std::vector<CommandArg> args = {{componentRef(kConsultWindow, consult::kBrowser), 0}};
+  const std::string address = takeText(
+      runtimeCallTable().libraryCommandCall(components::htmlViewerAddress, 0, 1, args.data()).value);
+  EXPECT_EQ(address, std::string(consultPage()));
+  EXPECT_EQ(address.substr(address.size() - 13), "/raruve/frame");
+
+  // Fitted to the client area, 8 pixels in.
+  QWidget* window = widget(0, kConsultWindow);
+  QApplication::processEvents();
+  EventRecord moved;
+  moved.window = kConsultWindow;
+  moved.event = 3;
+  dispatchEvent(moved);
+  EXPECT_EQ(static_cast<std::int32_t>(getProperty(kConsultWindow, consult::kBrowser, 0)), 8);
+  EXPECT_EQ(static_cast<std::int32_t>(getProperty(kConsultWindow, consult::kBrowser, 2)), window->width() - 16);
+  EXPECT_EQ(static_cast<std::int32_t>(getProperty(kConsultWindow, consult::kBrowser, 3)), window->height() - 16);
+
+  // A second double-click only brings it forward: no second message.
+  dispatchEvent(dbl);
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(ProgramTest, TheExitPromptOpensTheVendorPageOnlyOnYesAndAlwaysCloses) {
+  answers = {platform::kNo};
+  widget(0)->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(isWindowLoaded(kMainWindow));
+  EXPECT_TRUE(opened.empty());
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().text, "即将退出软件，是否查看官网？");
+  EXPECT_EQ(shown.back().style, 0x44 | kTaskModal);
+
+  loadWindow(kMainWindow);
+  answers = {platform::kYes};
+  widget(0)->close();
+  QApplication::processEvents();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], std::string(vendorPage()));
+  EXPECT_EQ(opened[0].substr(opened[0].size() - 8), "/raruve/");
+}
+
+TEST_F(ProgramTest, ClosingTheWindowDuringARunEndsTheRunQuietly) {
+  onSleep = [this](std::size_t n) {
+    if (n == 3) {
+      answers = {platform::kNo};
+      widget(0)->close();
+    }
+  };
+  clickStart();  // returns instead of addressing the vanished window
+  EXPECT_FALSE(isWindowLoaded(kMainWindow));
+  EXPECT_EQ(sleeps.size(), 3u);
+}
+
+}  // namespace
