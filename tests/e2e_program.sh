@@ -1,0 +1,93 @@
+#!/bin/sh
+# End to end: the real program under Xvfb with openbox. Starts zelvo, closes
+# the consult window's message, runs a naming run to its end, copies the
+# high scores and reads them back from the clipboard, then closes both
+# windows through the window manager, answering the exit prompt with No.
+#   e2e_program.sh ZELVO_BINARY SCREENSHOT.png
+set -u
+zelvo=$1
+shot=$2
+work=$(mktemp -d)
+pids=""
+cleanup() {
+  for p in $pids; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "e2e: $*" >&2; exit 1; }
+
+# A free display number.
+display=""
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+done
+[ -n "$display" ] || fail "no free display"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids="$!"
+export DISPLAY="$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$work/openbox.log" 2>&1 &
+pids="$pids $!"
+sleep 0.5
+
+# Waits up to $2 seconds for a window whose name is exactly $1; prints its id.
+wait_window() {
+  i=0
+  while [ "$i" -lt "$(( $2 * 10 ))" ]; do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+    i=$((i + 1))
+  done
+  return 1
+}
+# Answers the message box that is up with a key.
+answer_box() {
+  box=$(wait_window "信息：" "$1") || fail "no message box ($3)"
+  xdotool windowactivate --sync "$box" >/dev/null 2>&1
+  sleep 0.3
+  xdotool key "$2"
+}
+
+env -u QT_QPA_PLATFORM "$zelvo" >"$work/zelvo.log" 2>&1 &
+app=$!
+pids="$pids $app"
+
+main=$(wait_window "Zelvo - 宝宝取名软件" 30) || fail "the main window did not appear"
+answer_box 60 Return "consult window"
+consult=$(wait_window "咨询专家" 30) || fail "the consult window did not appear"
+
+# Start: the picture button at (419, 21, 164 x 53) on the page at (4, 6).
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+sleep 0.3
+xdotool mousemove --window "$main" 505 53 click 1
+# A full run takes a few seconds and ends with a message.
+answer_box 60 Return "end of run"
+sleep 0.5
+import -window root "$shot" || fail "no screenshot"
+
+# Copy: the button at (451, 473, 131 x 24); read while the program runs.
+xdotool windowactivate --sync "$main" >/dev/null 2>&1
+sleep 0.3
+xdotool mousemove --window "$main" 520 491 click 1
+box=$(wait_window "信息：" 10) || fail "no copy message"
+copied=$(xclip -o -selection clipboard 2>/dev/null | iconv -f UTF-8 -t UTF-8)
+answer_box 10 Return "copied"
+case "$copied" in
+  *"李"*"分]"*) ;;
+  *) fail "clipboard holds: $copied" ;;
+esac
+printf '%s' "$copied" | od -c | grep -q '\\r  \\n' || fail "lines do not end with CR LF"
+
+# Close both windows; the exit prompt answered with No still closes.
+wmctrl -i -c "$main"
+answer_box 10 Escape "exit prompt"
+sleep 0.5
+wmctrl -i -c "$consult"
+i=0
+while kill -0 "$app" 2>/dev/null && [ "$i" -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+kill -0 "$app" 2>/dev/null && fail "the program did not end"
+wait "$app"
+code=$?
+[ "$code" -eq 0 ] || { cat "$work/zelvo.log" >&2; fail "exit code $code"; }
+echo "e2e: ok, screenshot $shot"
