@@ -435,7 +435,8 @@ TEST_F(Host, PendingMessagesStopBeforeAQuit) {
   destroyWindow(kMain);  // the last window: a quit is queued
   EXPECT_TRUE(quitPending());
   bool ran = false;
-  QTimer::singleShot(0, [&ran] { ran = true; });
+  QObject context;  // the timer goes with it, fired or not
+  QTimer::singleShot(0, &context, [&ran] { ran = true; });
   hostService(kServiceProcessMessages, 0, 0);
   EXPECT_FALSE(ran);  // nothing is taken past the quit
   EXPECT_TRUE(quitPending());
