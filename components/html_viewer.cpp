@@ -26,6 +26,10 @@ class HtmlViewerObject : public KindObject {
 
   HtmlViewerObject(const host::CreateParams& p, HtmlViewerData data) : KindObject(p), data_(std::move(data)) {
     view_ = new QWebEngineView(p.parent);
+    // The view builds its render widget on its first page. Doing that now,
+    // before the window is mapped, spares the window a re-creation of its
+    // native surface later, which would drop a maximised state.
+    view_->setUrl(QUrl(QStringLiteral("about:blank")));
     adopt(view_, p);
   }
 

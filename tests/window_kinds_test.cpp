@@ -231,6 +231,11 @@ TEST_F(WindowKinds, ConsultWindowMaximisedWhileHiddenShowsMaximised) {
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
   EXPECT_EQ(getProperty(kConsult, kConsultOwn, 18), 3u);
+  // It really fills the screen once shown.
+  QTest::qWait(300);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_GE(w->frameGeometry().width(), area.width() - 8);
+  EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
   EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
 }
