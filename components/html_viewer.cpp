@@ -37,7 +37,13 @@ class HtmlViewerObject : public KindObject {
     requested_ = QUrl::fromUserInput(platform::fromGbk(address));
     view_->load(requested_);
   }
-  QUrl address() const { return view_->url().isEmpty() ? requested_ : view_->url(); }
+  // Until a requested page has started loading, the view still shows the
+  // blank page it was created with.
+  QUrl address() const {
+    const QUrl shown = view_->url();
+    return (shown.isEmpty() || shown == QUrl(QStringLiteral("about:blank"))) && !requested_.isEmpty() ? requested_
+                                                                                                     : shown;
+  }
 
   int setProperty(int index, std::uint64_t value) {
     switch (index) {

@@ -1,11 +1,12 @@
 // The `Label` kind: static text, left-aligned on one line unless the caption
-// holds line breaks.
+// holds line breaks or is wider than its box.
 #include "components/control_support.h"
 #include "components/standard_controls.h"
 #include "components/standard_kinds.h"
 #include "platform/qtext.h"
 
 #include <QLabel>
+#include <QTextLayout>
 
 namespace zelvo::components {
 namespace {
@@ -25,10 +26,47 @@ class LabelWidget : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    QLabel::paintEvent(e);
+    const QString caption = text();
+    const QRect area = contentsRect();
+    // A caption a glyph or less too wide stays on its line (the designed
+    // captions are drawn a pixel or two wider by our faces); a longer one wraps.
+    const int em = font().pixelSize() > 0 ? font().pixelSize() : fontMetrics().height();
+    if (caption.contains(QLatin1Char('\n')) || fontMetrics().horizontalAdvance(caption) <= area.width() + em ||
+        area.height() < 2 * em) {
+      QLabel::paintEvent(e);
+    } else {
+      paintWrapped(caption, area);
+    }
     QPainter p(this);
     paintBorder(p, rect(), border_, palette());
   }
+
+ private:
+  // A caption wider than the box wraps as the designed form expects, with
+  // lines one font size apart: two lines of a 12-pixel font fill a 24-pixel
+  // box, where our faces' natural line spacing would push the second out.
+  void paintWrapped(const QString& caption, const QRect& area) {
+    QPainter p(this);
+    p.setClipRect(area);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const int step = font().pixelSize() > 0 ? font().pixelSize() : fontMetrics().height();
+    QTextLayout layout(caption, font(), this);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (int y = 0;; y += step) {
+      QTextLine line = layout.createLine();
+      if (!line.isValid()) break;
+      line.setLineWidth(area.width());
+      line.setPosition(QPointF(0, y));
+    }
+    layout.endLayout();
+    // Centre each glyph box on its line slot.
+    layout.draw(&p, QPointF(area.left(), area.top() - (fontMetrics().height() - step) / 2.0));
+  }
+
+ public:
 
  private:
   std::uint32_t border_ = 0;
