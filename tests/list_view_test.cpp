@@ -1,6 +1,7 @@
 // The list view component kind, created by the host from a window
 // template and driven with QTest on the offscreen platform.
 #include "components/libraries.h"
+#include "tests/support/commands.h"
 #include "components/list_view.h"
 #include "components/list_view_images.h"
 #include "host/blocks.h"
@@ -158,27 +159,13 @@ void startHost(const templates::TemplateData& data) {
 // Command calls as the application makes them.
 
 CommandArg ref(ComponentId c = kList) { return {componentRef(kMain, c), kListViewType}; }
-CommandArg integer(std::int32_t v) { return {static_cast<std::uint32_t>(v), tag::kInt}; }
-CommandArg text(const std::string& gbk) { return {fromPointer(gbk.c_str()), tag::kText}; }
-CommandArg omitted() { return {}; }
-
+CommandArg integer(std::int32_t v) { return zelvo::testing::integerArg(v); }
+CommandArg text(const std::string& gbk) { return zelvo::testing::textArg(gbk); }
+CommandArg omitted() { return zelvo::testing::omittedArg(); }
+using zelvo::testing::callInt;
+using zelvo::testing::callText;
 CommandResult call(CommandFunction f, std::vector<CommandArg> args) {
-  return runtimeCallTable().libraryCommandCall(f, 2, static_cast<std::uint32_t>(args.size()), args.data());
-}
-std::int32_t callInt(CommandFunction f, std::vector<CommandArg> args) {
-  const CommandResult r = call(f, std::move(args));
-  EXPECT_EQ(r.tag, tag::kInt);
-  return static_cast<std::int32_t>(lowWord(r.value));
-}
-// The text a command returned (UTF-8), or nullopt for null; the block is freed.
-std::optional<std::string> callText(CommandFunction f, std::vector<CommandArg> args) {
-  const CommandResult r = call(f, std::move(args));
-  EXPECT_EQ(r.tag, tag::kText);
-  if (r.value == 0) return std::nullopt;
-  char* t = toPointer<char>(r.value);
-  std::string out = utf8Of(textOf(t));
-  runtimeCallTable().free(t);
-  return out;
+  return zelvo::testing::callCommand(f, std::move(args));
 }
 
 std::int32_t append(const std::string& utf8, std::int32_t data) {

@@ -57,17 +57,7 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     resetForTests();
-    ProgramHeader header = programHeader();
-    // Until the lunar date box's own kind is in the program's libraries, a
-    // plain box stands in for it so MainWindow can be created.
-    const SupportLibrary* const* real = components::programLibraries();
-    std::copy(real, real + components::kLibraryCount, libraries.begin());
-    if (real[3]->typeCount == 0) {
-      dateBoxStandIn = {1, zelvo::testing::fakeLibrary()->types + 1, nullptr};
-      libraries[3] = &dateBoxStandIn;
-    }
-    header.libraries = libraries.data();
-    initialise(header);
+    initialise(programHeader());
 
     ProgramServices services;
     services.ticks = [this] { return tick += 17; };
@@ -158,8 +148,6 @@ class ProgramTest : public ::testing::Test {
     return n;
   }
 
-  std::array<const SupportLibrary*, components::kLibraryCount> libraries{};
-  SupportLibrary dateBoxStandIn{};
   std::uint32_t tick = 1000;
   std::vector<std::uint32_t> sleeps;
   std::function<void(std::size_t)> onSleep;

@@ -1,6 +1,8 @@
 // The standard controls (label, button, check box, radio box, combo box, list
 // box, edit box), created by the host from a window template on the offscreen
 // platform and driven through properties, commands and QTest.
+#include "tests/support/commands.h"
+#include "components/libraries.h"
 #include "components/kind_support.h"
 #include "components/standard_controls.h"
 #include "components/standard_kinds.h"
@@ -130,27 +132,9 @@ constexpr HandlerEntry kHandlers[] = {
 constexpr std::uint32_t kLog0 = 0x100, kLog1 = 0x101;
 
 // ---------------------------------------------------------------------------
-// Library 1 for these tests: the window kind and the seven controls.
+// Library 1: the window kind and the standard controls.
 
-host::AnyOperation noOperations(InterfaceCode) { return nullptr; }
-
-const SupportLibrary& testLibrary() {
-  static const std::array<ComponentType, kListBoxTypeNumber> types = [] {
-    std::array<ComponentType, kListBoxTypeNumber> t;
-    t.fill({"", "", "", 0, 0, nullptr, noOperations});
-    t[kWindowTypeNumber - 1] = windowType();
-    t[kEditBoxTypeNumber - 1] = editBoxType();
-    t[kLabelTypeNumber - 1] = labelType();
-    t[kButtonTypeNumber - 1] = buttonType();
-    t[kCheckBoxTypeNumber - 1] = checkBoxType();
-    t[kRadioBoxTypeNumber - 1] = radioBoxType();
-    t[kComboBoxTypeNumber - 1] = comboBoxType();
-    t[kListBoxTypeNumber - 1] = listBoxType();
-    return t;
-  }();
-  static const SupportLibrary library = {static_cast<std::uint32_t>(types.size()), types.data(), notifyLibrary};
-  return library;
-}
+const SupportLibrary& testLibrary() { return components::standardLibrary(); }
 
 // ---------------------------------------------------------------------------
 // The form's templates. Positions are the designed ones plus the offset of
@@ -338,25 +322,12 @@ W* widgetOf(ComponentId id) {
 
 // Commands as the application calls them.
 CommandArg ref(ComponentId id, TypeTag type) { return {componentRef(kMain, id), type}; }
-CommandArg integer(std::int32_t v) { return {static_cast<std::uint32_t>(v), tag::kInt}; }
-CommandArg textArg(const std::string& g) { return {fromPointer(g.c_str()), tag::kText}; }
-
+CommandArg integer(std::int32_t v) { return zelvo::testing::integerArg(v); }
+using zelvo::testing::callInt;
+using zelvo::testing::callText;
+using zelvo::testing::textArg;
 CommandResult call(CommandFunction f, std::vector<CommandArg> args) {
-  return runtimeCallTable().libraryCommandCall(f, 0, static_cast<std::uint32_t>(args.size()), args.data());
-}
-std::int32_t callInt(CommandFunction f, std::vector<CommandArg> args) {
-  const CommandResult r = call(f, std::move(args));
-  EXPECT_EQ(r.tag, tag::kInt);
-  return static_cast<std::int32_t>(lowWord(r.value));
-}
-std::optional<std::string> callText(CommandFunction f, std::vector<CommandArg> args) {
-  const CommandResult r = call(f, std::move(args));
-  EXPECT_EQ(r.tag, tag::kText);
-  if (r.value == 0) return std::nullopt;
-  char* t = toPointer<char>(r.value);
-  std::string out = utf8(textOf(t));
-  runtimeCallTable().free(t);
-  return out;
+  return zelvo::testing::callCommand(f, std::move(args));
 }
 
 class StandardControls : public ::testing::Test {
