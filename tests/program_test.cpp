@@ -13,7 +13,6 @@
 #include "platform/clipboard.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
-#include "tests/support/fake_kinds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
