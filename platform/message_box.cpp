@@ -33,6 +33,18 @@ ButtonSet buttonsFor(std::uint32_t style) {
   }
 }
 
+QString buttonText(int code) {
+  switch (code) {
+    case kOk: return QStringLiteral("确定");
+    case kCancel: return QStringLiteral("取消");
+    case kAbort: return QStringLiteral("中止(&A)");
+    case kRetry: return QStringLiteral("重试(&R)");
+    case kIgnore: return QStringLiteral("忽略(&I)");
+    case kYes: return QStringLiteral("是(&Y)");
+    default: return QStringLiteral("否(&N)");
+  }
+}
+
 QMessageBox::Icon iconFor(std::uint32_t style) {
   switch (style & 0xF0) {
     case 0x10: return QMessageBox::Critical;
@@ -51,7 +63,8 @@ int showQtMessageBox(std::string_view text, std::uint32_t style, std::string_vie
   QMessageBox box(iconFor(style), fromGbk(caption), body);
   box.setWindowModality(Qt::ApplicationModal);
   const ButtonSet set = buttonsFor(style);
-  for (const auto& [button, code] : set.buttons) box.addButton(button);
+  // The program speaks Chinese; its boxes' buttons do too, whatever the locale.
+  for (const auto& [button, code] : set.buttons) box.addButton(button)->setText(buttonText(code));
   const std::size_t defaultIndex = (style & 0x200) ? 2 : (style & 0x100) ? 1 : 0;
   if (defaultIndex < set.buttons.size()) box.setDefaultButton(set.buttons[defaultIndex].first);
   // Closing the box without a button answers Cancel where there is one, else the only button.
