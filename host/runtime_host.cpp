@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include <cfenv>
@@ -354,6 +355,9 @@ int hostMain(int argc, char** argv, int (*programEntry)()) {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--no-sandbox")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
   }
+  // The web engine reports its GL set-up on every start; users need not see it.
+  // QT_LOGGING_RULES still overrides this.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
   int qtArgc = argc > 0 ? 1 : 0;  // the program reads no command line
   QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the host decides when to quit
