@@ -69,6 +69,14 @@ QByteArray jpegOf(const QImage& image) {
   return bytes;
 }
 
+QByteArray bmpOf(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, "BMP"));
+  return bytes;
+}
+
 QByteArray solidJpeg(QSize size, const QColor& colour) {
   QImage image(size, QImage::Format_RGB32);
   image.fill(colour);
@@ -280,10 +288,8 @@ TEST_F(PictureButton, DisabledLookIsEmbossed) {
   QImage art(162, 52, QImage::Format_RGB32);
   art.fill(Qt::white);
   QPainter(&art).fillRect(QRect(60, 15, 40, 20), kPictureColour);
-  QByteArray bmp;
-  QBuffer buffer(&bmp);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(art.save(&buffer, "BMP"));
+  const QByteArray bmp = bmpOf(art);
+  ASSERT_FALSE(bmp.isEmpty());
   SuperBtnData d = applicationButton();
   d.picOut = bytesOf(bmp);
   ASSERT_NE(start(d), nullptr);
@@ -446,10 +452,8 @@ TEST_F(PictureButton, TransparentColourShowsTheBackground) {
   QImage art(40, 20, QImage::Format_RGB32);
   art.fill(Qt::white);
   QPainter(&art).fillRect(QRect(10, 5, 20, 10), kPictureColour);
-  QByteArray bmp;
-  QBuffer buffer(&bmp);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(art.save(&buffer, "BMP"));
+  const QByteArray bmp = bmpOf(art);
+  ASSERT_FALSE(bmp.isEmpty());
 
   SuperBtnData d = applicationButton();
   d.picOut = bytesOf(bmp);
