@@ -33,6 +33,8 @@ namespace {
 constexpr char kMark[] = "zelvoSkin";
 // Set on widgets whose hover tracking the skin switched on.
 constexpr char kHoverMark[] = "zelvoSkinHover";
+// Set on drop-down lists whose selection colours the skin set.
+constexpr char kPaletteMark[] = "zelvoSkinPalette";
 
 // One look: colours and line widths; everything is drawn from these.
 struct Look {
@@ -42,6 +44,7 @@ struct Look {
   QColor glyph;    // chevrons
   QColor disabledBorder, disabledFace, disabledGlyph;
   QColor text;  // button text; invalid: the palette's
+  QColor focusFill;  // the inside of a focused field; invalid: unchanged
   qreal line;   // border width in device-independent pixels
   qreal focusLine;
   qreal radius;
@@ -52,14 +55,16 @@ const Look& look(int style) {
       // 1: flat and light, the green of the start button for focus and marks.
       {QColor(0xC4, 0xCA, 0xD0), QColor(0x86, 0xB8, 0x96), QColor(0xFC, 0xFC, 0xFD), QColor(0xEF, 0xF7, 0xF1),
        QColor(0xDC, 0xEE, 0xE1), QColor(0x3A, 0x9E, 0x5C), Qt::white, QColor(0x5B, 0x66, 0x70),
-       QColor(0xDD, 0xE0, 0xE3), QColor(0xF4, 0xF5, 0xF6), QColor(0xB4, 0xB9, 0xBE), QColor(), 1.0, 1.0, 2.5},
+       QColor(0xDD, 0xE0, 0xE3), QColor(0xF4, 0xF5, 0xF6), QColor(0xB4, 0xB9, 0xBE), QColor(), QColor(), 1.0, 1.0, 2.5},
       // 2: a darker accent on cooler greys.
       {QColor(0x8E, 0x97, 0xA0), QColor(0x4E, 0x6B, 0x5A), QColor(0xE9, 0xEC, 0xEF), QColor(0xDC, 0xE3, 0xE0),
        QColor(0xC9, 0xD4, 0xCE), QColor(0x1D, 0x5E, 0x3A), Qt::white, QColor(0x36, 0x3E, 0x46),
-       QColor(0xC2, 0xC7, 0xCC), QColor(0xEE, 0xEF, 0xF1), QColor(0xA3, 0xA9, 0xAF), QColor(), 1.0, 1.5, 2.5},
-      // 3: high contrast, black on white with thick borders.
-      {Qt::black, Qt::black, Qt::white, QColor(0xFF, 0xF4, 0xB8), QColor(0xFF, 0xE0, 0x66), Qt::black, Qt::white,
-       Qt::black, QColor(0x80, 0x80, 0x80), Qt::white, QColor(0x80, 0x80, 0x80), Qt::black, 2.0, 2.0, 2.0},
+       QColor(0xC2, 0xC7, 0xCC), QColor(0xEE, 0xEF, 0xF1), QColor(0xA3, 0xA9, 0xAF), QColor(), QColor(), 1.0, 1.5, 2.5},
+      // 3: high contrast, black on white with thick borders; a focused field
+      // too low for a thicker ring turns yellow.
+      {Qt::black, Qt::black, Qt::white, QColor(0xE4, 0xE4, 0xE4), QColor(0xC8, 0xC8, 0xC8), Qt::black, Qt::white,
+       Qt::black, QColor(0x80, 0x80, 0x80), Qt::white, QColor(0x80, 0x80, 0x80), Qt::black, QColor(0xFF, 0xF2, 0x9E),
+       2.0, 3.0, 2.0},
   }};
   return looks[static_cast<std::size_t>(style - 1)];
 }
@@ -99,6 +104,10 @@ void drawChevron(QPainter* p, const QRectF& rect, const QColor& colour, qreal li
   p->restore();
 }
 
+constexpr int kRoomyField = 22;
+
+bool inDropDown(const QWidget* w);
+
 class SkinStyle final : public QProxyStyle {
  public:
   SkinStyle(QStyle* base, int style) : QProxyStyle(base), look_(look(style)) {}
@@ -114,11 +123,24 @@ class SkinStyle final : public QProxyStyle {
       w->setAttribute(Qt::WA_Hover);
       w->setProperty(kHoverMark, true);
     }
+    // The list's items paint their selection from the palette; only the two
+    // roles are set, the rest keeps following the combo box.
+    if (!w->isWindow() && inDropDown(w) && !w->testAttribute(Qt::WA_SetPalette)) {
+      QPalette selection;
+      selection.setColor(QPalette::Highlight, look_.accent);
+      selection.setColor(QPalette::HighlightedText, look_.onAccent);
+      w->setPalette(selection);
+      w->setProperty(kPaletteMark, true);
+    }
   }
   void unpolish(QWidget* w) override {
     if (w->property(kHoverMark).isValid()) {
       w->setAttribute(Qt::WA_Hover, false);
       w->setProperty(kHoverMark, QVariant());
+    }
+    if (w->property(kPaletteMark).isValid()) {
+      w->setPalette(QPalette());  // inherits again, as before
+      w->setProperty(kPaletteMark, QVariant());
     }
     QProxyStyle::unpolish(w);
   }
@@ -185,6 +207,16 @@ class SkinStyle final : public QProxyStyle {
   }
   qreal lineFor(const QStyleOption* o, bool focus) const {
     return focus && isOn(o, State_Enabled) ? look_.focusLine : look_.line;
+  }
+  // Fields hold a line of text in little room: a ring thicker than one
+  // pixel would cover the glyphs of a low one.
+  qreal fieldLineFor(const QStyleOption* o, bool focus) const {
+    const qreal line = lineFor(o, focus);
+    return o->rect.height() < kRoomyField ? std::min<qreal>(line, 1.0) : line;
+  }
+  QBrush fieldFill(const QStyleOption* o, const QBrush& fill) const {
+    if (look_.focusFill.isValid() && isOn(o, State_HasFocus) && isOn(o, State_Enabled)) return look_.focusFill;
+    return fill;
   }
   QColor faceFor(const QStyleOption* o, bool pressed) const {
     if (!isOn(o, State_Enabled)) return look_.disabledFace;
@@ -261,20 +293,20 @@ class SkinStyle final : public QProxyStyle {
 
   void drawEditPanel(const QStyleOption* o, QPainter* p) const {
     const auto* f = qstyleoption_cast<const QStyleOptionFrame*>(o);
-    const QBrush base = o->palette.brush(QPalette::Base);
+    const QBrush base = fieldFill(o, o->palette.brush(QPalette::Base));
+    const bool focus = isOn(o, State_HasFocus);
     if (f == nullptr || f->lineWidth <= 0) {
       p->fillRect(o->rect, base);  // a frameless edit, or one whose kind draws its border
       return;
     }
-    drawBox(p, o->rect, base, strokeFor(o, isOn(o, State_HasFocus)), lineFor(o, isOn(o, State_HasFocus)),
-            look_.radius);
+    drawBox(p, o->rect, base, strokeFor(o, focus), fieldLineFor(o, focus), look_.radius);
   }
 
   // An edit's or a text area's border (also the kinds' own border element):
   // the corners outside it take the colour behind the control.
   void drawFieldFrame(const QStyleOption* o, QPainter* p, const QWidget* w) const {
     const bool focus = isOn(o, State_HasFocus);
-    const qreal line = lineFor(o, focus);
+    const qreal line = fieldLineFor(o, focus);
     const QRectF r = o->rect;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
@@ -298,10 +330,9 @@ class SkinStyle final : public QProxyStyle {
 
   void drawCombo(const QStyleOptionComboBox* o, QPainter* p, const QWidget* w) const {
     const bool focus = isOn(o, State_HasFocus);
-    const QBrush fill = o->editable || !isOn(o, State_Enabled) ? QBrush(o->palette.brush(QPalette::Base))
-                                                               : QBrush(faceFor(o, isOn(o, State_On)));
-    drawBox(p, o->rect, isOn(o, State_Enabled) ? fill : QBrush(look_.disabledFace), strokeFor(o, focus),
-            lineFor(o, focus), look_.radius);
+    const QBrush fill = o->editable ? o->palette.brush(QPalette::Base) : QBrush(faceFor(o, isOn(o, State_On)));
+    drawBox(p, o->rect, isOn(o, State_Enabled) ? fieldFill(o, fill) : QBrush(look_.disabledFace),
+            strokeFor(o, focus), fieldLineFor(o, focus), look_.radius);
     if ((o->subControls & SC_ComboBoxArrow) != 0) {
       const QRect arrow = proxy()->subControlRect(CC_ComboBox, o, SC_ComboBoxArrow, w);
       drawChevron(p, arrow, isOn(o, State_Enabled) ? look_.glyph : look_.disabledGlyph, 1.5);
@@ -310,9 +341,9 @@ class SkinStyle final : public QProxyStyle {
 
   void drawSpin(const QStyleOptionSpinBox* o, QPainter* p, const QWidget* w) const {
     const bool focus = isOn(o, State_HasFocus), enabled = isOn(o, State_Enabled);
-    const qreal line = lineFor(o, focus);
+    const qreal line = fieldLineFor(o, focus);
     if (o->frame)
-      drawBox(p, o->rect, enabled ? o->palette.brush(QPalette::Base) : QBrush(look_.disabledFace),
+      drawBox(p, o->rect, enabled ? fieldFill(o, o->palette.brush(QPalette::Base)) : QBrush(look_.disabledFace),
               strokeFor(o, focus), line, look_.radius);
     if (o->buttonSymbols == QAbstractSpinBox::NoButtons) return;
     const QRect up = proxy()->subControlRect(CC_SpinBox, o, SC_SpinBoxUp, w);
