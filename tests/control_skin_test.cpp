@@ -10,14 +10,13 @@
 #include "platform/codec.h"
 #include "templates/kind_data.h"
 #include "templates/template_format.h"
+#include "tests/support/form_fixtures.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QBuffer>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
-#include <QImageWriter>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -43,35 +42,13 @@ constexpr ComponentId kTab = 0x16010002, kButton = 0x16010011, kCheck = 0x160100
 
 std::string g(const char* utf8) { return platform::utf8ToGbk(utf8); }
 
-template <class Bytes>
-std::vector<std::byte> raw(const Bytes& b) {
-  return {b.begin(), b.end()};
-}
+using zelvo::testing::jpegPicture;
+using zelvo::testing::raw;
 
-std::vector<std::byte> jpegPicture(QColor colour) {
-  QImage image(162, 52, QImage::Format_RGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter(&buffer, "JPEG").write(image);
-  return {reinterpret_cast<const std::byte*>(bytes.constData()),
-          reinterpret_cast<const std::byte*>(bytes.constData()) + bytes.size()};
-}
-
+// A component record at r.
 templates::ComponentRecord component(ComponentId id, TypeTag type, QRect r, std::vector<std::byte> kindData,
                                      ComponentId container = 0) {
-  templates::ComponentRecord c;
-  c.id = id;
-  c.type = type;
-  c.left = r.left();
-  c.top = r.top();
-  c.width = r.width();
-  c.height = r.height();
-  c.flags = 1 | 4;
-  c.container = container;
-  c.kindData = std::move(kindData);
-  return c;
+  return zelvo::testing::component(id, type, r.left(), r.top(), r.width(), r.height(), std::move(kindData), container);
 }
 
 // The standard controls sit on a tab with headers (an owner-drawn kind of
@@ -133,12 +110,7 @@ templates::TemplateData testWindow() {
   date.date = 46000.0;  // a fixed day: the box shows no clock-dependent text
   records.push_back(component(kDate, 0x00040001, {320, 320, 216, 20}, raw(templates::writeCnCalendarData(date))));
 
-  templates::WindowTemplate w;
-  w.id = kWindow;
-  for (auto& r : records) w.records.emplace_back(std::in_place_type<templates::ComponentRecord>, std::move(r));
-  templates::TemplateData data;
-  data.windows.push_back(std::move(w));
-  return data;
+  return zelvo::testing::oneWindow(kWindow, std::move(records));
 }
 
 QImage shot(QWidget* w) {
@@ -151,12 +123,7 @@ class SkinTest : public ::testing::Test {
   void SetUp() override {
     resetForTests();
     block_ = templates::writeTemplateData(testWindow());
-    ProgramHeader header;
-    header.templateStart = block_.data();
-    header.templateSize = block_.size();
-    header.libraryCount = components::kLibraryCount;
-    header.libraries = components::programLibraries();
-    initialise(header);
+    zelvo::testing::initialiseWithProgramLibraries(block_);
     ASSERT_TRUE(loadWindow(kWindow));
     window = liveObject(kWindow, 0)->widget();
     // Kinds Qt has and the program does not: made directly.
