@@ -22,6 +22,7 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -448,6 +449,7 @@ class Skin final : public QObject {
     if (w->property(kMark).isValid() || !takes(w)) return;
     w->setProperty(kMark, style);
     w->setStyle(styles_[style - 1]);
+    if (taken_.size() == taken_.capacity()) std::erase_if(taken_, [](const QPointer<QWidget>& t) { return t.isNull(); });
     taken_.emplace_back(w);
     w->update();
   }
