@@ -113,9 +113,16 @@ templates::TemplateData testWindow() {
   return zelvo::testing::oneWindow(kWindow, std::move(records));
 }
 
+// A render of w over a fixed colour: an opaque widget's unpainted pixels
+// would otherwise be whatever the buffer held.
 QImage shot(QWidget* w) {
   QApplication::processEvents();
-  return w->grab().toImage();
+  const qreal ratio = w->devicePixelRatioF();
+  QImage image((QSizeF(w->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::magenta);
+  w->render(&image);
+  return image;
 }
 
 class SkinTest : public ::testing::Test {
