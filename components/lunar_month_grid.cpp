@@ -51,9 +51,9 @@ void MonthModel::setView(View view) {
 
 void MonthModel::rebuild() {
   SolarDate start{solar_.year, solar_.month, 1};
-  if (view_ == View::kLunar) {
-    SolarDate first;
-    if (calendar::LunarToSolar({lunar_.year, lunar_.month, 1, lunar_.leap}, first)) start = first;
+  if (view_ == View::kLunar) {  // the lunar month's first day
+    start = solar_;
+    calendar::StepDays(start, -(lunar_.day - 1));
   }
   calendar::StepDays(start, -(calendar::WeekdayOf(start) - 1));  // Monday first
   SolarDate day = start;

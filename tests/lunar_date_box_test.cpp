@@ -89,6 +89,28 @@ TEST(MonthGrid, SelectedDayIsInTheDisplayedMonthAcrossTheRange) {
   }
 }
 
+// Lunar view, every lunar month of the range set to its first and to its last
+// day: the month's days are all on the grid (2048's eleventh month up to
+// 2048-12-31, the range's last day).
+TEST(MonthGrid, EveryLunarMonthShowsAllItsDays) {
+  grid::MonthModel m(grid::kFirstDate);
+  int checked = 0;
+  for (SolarDate day = grid::kFirstDate; calendar::CompareDates(day, grid::kLastDate) <= 0;
+       calendar::StepDays(day, 1)) {
+    LunarDate l;
+    ASSERT_TRUE(calendar::SolarToLunar(day, l));
+    const int length = calendar::LunarMonthLength(l.year, l.month, l.leap);
+    if (l.day != 1 && l.day != length && day != grid::kLastDate) continue;
+    ASSERT_TRUE(m.setGregorian(day));
+    int inMonth = 0;
+    for (const auto& c : m.cells()) inMonth += c.inMonth ? 1 : 0;
+    const int expected = l == LunarDate{2048, 11, 1, false} || day == grid::kLastDate ? 27 : length;
+    ASSERT_EQ(inMonth, expected) << day.year << "-" << day.month << "-" << day.day;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2 * (1818 + 11));  // the months of lunar 1901-2047, and 2048's first eleven
+}
+
 TEST(MonthGrid, RefusedDatesLeaveThePreviousDate) {
   grid::MonthModel m({2014, 6, 5});
   const std::vector<SolarDate> refusedSolar = {{1901, 2, 18}, {2049, 1, 1}, {2014, 2, 29}, {2014, 13, 1}, {2014, 6, 0}};
