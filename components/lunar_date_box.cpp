@@ -315,14 +315,7 @@ class LunarDateBox : public KindObject {
     if (model_.setGregorian(d)) gridMoved();
   }
   void moveMonths(int months) {
-    const SolarDate s = model_.solar();
-    const int index = s.year * 12 + (s.month - 1) + months;
-    const int year = index / 12;
-    const int month = index % 12 + 1;
-    const int day = std::min<int>(s.day, calendar::GregorianMonthDays(year, month));
-    if (model_.setGregorian({static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                             static_cast<std::uint16_t>(day)}))
-      gridMoved();
+    if (model_.moveMonths(months)) gridMoved();
   }
   void pickCurrent() { pick(model_.solar()); }
 

@@ -66,6 +66,9 @@ class MonthModel {
   LunarDate lunar() const { return lunar_; }
   View view() const { return view_; }
   void setView(View view);
+  // Moves by whole months of the view's calendar (a leap month counts as one),
+  // keeping the day as far as the target month has it. False when refused.
+  bool moveMonths(int months);
 
   // The day painted as marked (the date at opening); zero until set.
   SolarDate marked;

@@ -179,6 +179,40 @@ TEST(Selectors, GregorianMonthKeepsTheDayAsFarAsItGoes) {
   }
 }
 
+// PageUp and PageDown: whole months of the view's calendar, the day kept as
+// far as the target month has it; past the range's ends nothing moves.
+TEST(MonthGrid, MonthMovesFollowTheView) {
+  struct Case {
+    grid::View view;
+    SolarDate from;
+    int months;
+    SolarDate to;
+  };
+  constexpr auto kLunar = grid::View::kLunar;
+  constexpr auto kGregorian = grid::View::kGregorian;
+  const Case cases[] = {
+      {kLunar, {2014, 10, 23}, 1, {2014, 11, 21}},   // 九月三十 -> 闰九月廿九 (29 days)
+      {kLunar, {2014, 11, 21}, 1, {2014, 12, 20}},   // 闰九月廿九 -> 十月廿九
+      {kLunar, {2014, 12, 20}, -1, {2014, 11, 21}},  // and back
+      {kLunar, {2014, 6, 5}, -1, {2014, 5, 6}},      // 五月初八 -> 四月初八
+      {kLunar, {2014, 6, 5}, 1, {2014, 7, 4}},       // -> 六月初八
+      {kLunar, {2015, 2, 19}, -1, {2015, 1, 20}},    // 2015 正月初一 -> 2014 腊月初一
+      {kLunar, {1901, 3, 1}, -1, {1901, 3, 1}},      // lunar 1901 正月: nothing before it
+      {kLunar, {2048, 12, 31}, 1, {2048, 12, 31}},   // lunar 2048 冬月: nothing after the range
+      {kGregorian, {2014, 1, 31}, 1, {2014, 2, 28}},
+      {kGregorian, {2014, 12, 15}, 1, {2015, 1, 15}},
+      {kGregorian, {2014, 6, 5}, -1, {2014, 5, 5}},
+      {kGregorian, {1901, 3, 10}, -1, {1901, 3, 10}},
+      {kGregorian, {2048, 12, 10}, 1, {2048, 12, 10}},
+  };
+  for (const Case& c : cases) {
+    grid::MonthModel m(c.from);
+    m.setView(c.view);
+    EXPECT_EQ(m.moveMonths(c.months), c.from != c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day;
+    EXPECT_EQ(m.solar(), c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day;
+  }
+}
+
 TEST(PopupPosition, BelowOrAboveLeftOrRightAligned) {
   const QRect screen(0, 0, 1024, 768);
   const QSize popup(365, 262);
@@ -515,6 +549,10 @@ TEST_F(LunarDateBox, KeyboardMovesAndPicks) {
   QTest::keyClick(g, Qt::Key_Down);
   QTest::keyClick(g, Qt::Key_Left);
   EXPECT_EQ(getDate().day, 11);
+  QTest::keyClick(g, Qt::Key_PageDown);  // lunar view: 五月十四 -> 六月十四
+  EXPECT_EQ(getDate(), (calendar::DateTimeFields{2014, 7, 10, 23, 59, 59}));
+  QTest::keyClick(g, Qt::Key_PageUp);
+  EXPECT_EQ(getDate().month, 6);
   raised().clear();
   QTest::keyClick(g, Qt::Key_Return);
   settle();
