@@ -674,6 +674,11 @@ host::AnyOperation lunarDateBoxOperations(host::InterfaceCode code) {
   return kindOperations<LunarDateBox>(code);
 }
 
+// Code 1 hands over the host's service entry; the library answers no other.
+std::intptr_t notifyDateBoxLibrary(int code, std::uintptr_t p1, std::uintptr_t p2) {
+  return code == host::kNotifyInit ? notifyLibrary(code, p1, p2) : -1;
+}
+
 }  // namespace
 
 QWidget* lunarDateBox::openPopup(host::ComponentObject* box) {
@@ -689,7 +694,7 @@ const host::ComponentType& lunarDateBoxType() {
 }
 
 const host::SupportLibrary& lunarDateBoxLibrary() {
-  static const host::SupportLibrary library = {1, &lunarDateBoxType(), notifyLibrary};
+  static const host::SupportLibrary library = {1, &lunarDateBoxType(), notifyDateBoxLibrary};
   return library;
 }
 

@@ -223,6 +223,12 @@ TEST(PopupPosition, BelowOrAboveLeftOrRightAligned) {
   EXPECT_EQ(ldb::popupPosition(QRect(0, 200, 100, 600), popup, QRect(0, 0, 300, 768)), QPoint(0, 0));
 }
 
+TEST(LunarDateBoxLibrary, AnswersOnlyTheInitCode) {
+  const auto notify = components::lunarDateBoxLibrary().notify;
+  for (int code : {0, 2, 3, 6, -1, 1000}) EXPECT_EQ(notify(code, 0, 0), -1) << code;
+  EXPECT_EQ(notify(host::kNotifyInit, 0, 0), 0);  // the next host start hands the service over again
+}
+
 // ---------------------------------------------------------------------------
 // The box through the host
 
