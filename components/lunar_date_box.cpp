@@ -199,6 +199,7 @@ class Popup : public QWidget {
                Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, header);
   }
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
@@ -518,6 +519,17 @@ void Popup::keyPressEvent(QKeyEvent* e) {
     return;
   }
   QWidget::keyPressEvent(e);
+}
+
+// A press on the header band beside the selectors cancels, as Escape does.
+// Presses on the grid that it leaves alone arrive here too, below the band.
+void Popup::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && QRect(0, 0, width(), kHeaderBand).contains(e->position().toPoint())) {
+    e->accept();
+    if (owner_ != nullptr) owner_->closePopup(true);
+    return;
+  }
+  QWidget::mousePressEvent(e);
 }
 
 void Popup::closeEvent(QCloseEvent* e) {

@@ -523,28 +523,41 @@ TEST_F(LunarDateBox, PickingADayRaisesDateSetClickedClosing) {
   EXPECT_EQ(calendar::ToFields(calendar::DateTime{*saved().date})->day, 10);
 }
 
-TEST_F(LunarDateBox, EscapeRestoresTheDateFromBeforeOpening) {
-  ASSERT_TRUE(start());
-  openWithButton();
-  auto* years = popup()->findChildren<QComboBox*>().value(0);
-  auto* months = popup()->findChildren<QComboBox*>().value(1);
-  ASSERT_NE(years, nullptr);
-  ASSERT_NE(months, nullptr);
-  EXPECT_EQ(years->currentIndex(), 2014 - 1902);
-  EXPECT_EQ(months->count(), 13);
-  EXPECT_EQ(months->currentIndex(), 4);
-  years->setCurrentIndex(2015 - 1902);  // as the user does: the grid follows
-  EXPECT_EQ(months->count(), 12);
-  EXPECT_EQ(getInt(ldb::kLunarYear), 2015);
-  months->setCurrentIndex(0);
-  EXPECT_EQ(getInt(ldb::kLunarMonth), 1);
-  raised().clear();
-  QTest::keyClick(popup(), Qt::Key_Escape);
-  settle();
-  EXPECT_EQ(eventNumbers(), (std::vector<std::int32_t>{ldb::kClosing}));
-  EXPECT_EQ(popup(), nullptr);
-  EXPECT_EQ(getDate(), (calendar::DateTimeFields{2014, 6, 5, 23, 59, 59}));
-  EXPECT_EQ(getText(ldb::kDisplayText), "甲午年(马)五月初八 2014-6-5");
+// Escape and a press on the header band beside the selectors close the
+// pop-up and bring back the date from before it opened; a press on the grid
+// outside the days does not close it.
+TEST_F(LunarDateBox, ClosingWithoutAPickRestoresTheDateFromBeforeOpening) {
+  const std::pair<const char*, void (*)(QWidget*)> ways[] = {
+      {"Escape", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Escape); }},
+      {"press on the header band", [](QWidget* p) { QTest::mousePress(p, Qt::LeftButton, {}, QPoint(300, 15)); }},
+  };
+  for (const auto& [way, close] : ways) {
+    SCOPED_TRACE(way);
+    ASSERT_TRUE(start());
+    openWithButton();
+    auto* years = popup()->findChildren<QComboBox*>().value(0);
+    auto* months = popup()->findChildren<QComboBox*>().value(1);
+    ASSERT_NE(years, nullptr);
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(years->currentIndex(), 2014 - 1902);
+    EXPECT_EQ(months->count(), 13);
+    EXPECT_EQ(months->currentIndex(), 4);
+    years->setCurrentIndex(2015 - 1902);  // as the user does: the grid follows
+    EXPECT_EQ(months->count(), 12);
+    EXPECT_EQ(getInt(ldb::kLunarYear), 2015);
+    months->setCurrentIndex(0);
+    EXPECT_EQ(getInt(ldb::kLunarMonth), 1);
+    QTest::mousePress(gridWidget(), Qt::LeftButton, {}, QPoint(100, 10));  // the weekday header
+    QTest::mouseRelease(gridWidget(), Qt::LeftButton, {}, QPoint(100, 10));
+    ASSERT_NE(popup(), nullptr);
+    raised().clear();
+    close(popup());
+    settle();
+    EXPECT_EQ(eventNumbers(), (std::vector<std::int32_t>{ldb::kClosing}));
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(getDate(), (calendar::DateTimeFields{2014, 6, 5, 23, 59, 59}));
+    EXPECT_EQ(getText(ldb::kDisplayText), "甲午年(马)五月初八 2014-6-5");
+  }
 }
 
 TEST_F(LunarDateBox, KeyboardMovesAndPicks) {
