@@ -158,6 +158,8 @@ class GridView : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void hoverMoved(int previous);
+
   LunarDateBox* owner_;
 };
 
@@ -579,23 +581,29 @@ void paintCell(QPainter& p, int index, const MonthModel& m, bool hovered, bool t
   p.drawText(texts, Qt::AlignBottom | Qt::AlignHCenter | Qt::TextSingleLine, gregorian);
 }
 
-void GridView::paintEvent(QPaintEvent*) {
+// Parts outside the region asked for are skipped (a hover asks for two cells
+// and the footer); the painter clips the rest.
+void GridView::paintEvent(QPaintEvent* e) {
   if (owner_ == nullptr) return;
   const MonthModel& m = owner_->model();
+  const QRegion& dirty = e->region();
   QPainter p(this);
   using namespace lunarGrid;
   const QRect header(0, 0, kGridWidth, kBandHeight);
-  p.fillRect(header, kBandColour);
-  p.setPen(kLineColour);
-  p.drawRect(header.adjusted(0, 0, -1, -1));
-  for (int k = 0; k < kColumns; ++k) {
-    p.setPen(k >= 5 ? kWeekendHeader : QColor(Qt::white));
-    p.drawText(QRect(k * kColumnWidth, 0, kColumnWidth, kBandHeight), Qt::AlignCenter,
-               platform::fromGbk(calendar::WeekdayName(k + 1)));
+  if (dirty.intersects(header)) {
+    p.fillRect(header, kBandColour);
+    p.setPen(kLineColour);
+    p.drawRect(header.adjusted(0, 0, -1, -1));
+    for (int k = 0; k < kColumns; ++k) {
+      p.setPen(k >= 5 ? kWeekendHeader : QColor(Qt::white));
+      p.drawText(QRect(k * kColumnWidth, 0, kColumnWidth, kBandHeight), Qt::AlignCenter,
+                 platform::fromGbk(calendar::WeekdayName(k + 1)));
+    }
   }
   for (int k = 0; k < kCellCount; ++k)
-    paintCell(p, k, m, k == hovered, owner_->isToday(m.cells()[static_cast<std::size_t>(k)].solar));
-  const QRect footer(0, kBandHeight + kRows * kRowHeight, kGridWidth, kBandHeight);
+    if (dirty.intersects(cellFrame(k)))
+      paintCell(p, k, m, k == hovered, owner_->isToday(m.cells()[static_cast<std::size_t>(k)].solar));
+  const QRect footer = footerRect();
   p.fillRect(footer, kBandColour);
   p.setPen(Qt::white);
   const QRect inside = footer.adjusted(kFooterInset, 0, -kFooterInset, 0);
@@ -603,14 +611,22 @@ void GridView::paintEvent(QPaintEvent*) {
   p.drawText(inside, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, hoverText);
 }
 
+// Only the cell left, the cell entered and the footer with the hover text change.
+void GridView::hoverMoved(int previous) {
+  for (int index : {previous, hovered})
+    if (index >= 0) update(lunarGrid::cellFrame(index));
+  update(lunarGrid::footerRect());
+}
+
 void GridView::mouseMoveEvent(QMouseEvent* e) {
   QWidget::mouseMoveEvent(e);
   if (owner_ == nullptr) return;
   const int index = lunarGrid::cellAt(e->position().toPoint());
   if (index == hovered) return;
+  const int previous = hovered;
   hovered = index;
   hoverText.clear();
-  update();
+  hoverMoved(previous);
   if (index < 0) return;
   const lunarGrid::DayCell& c = owner_->model().cells()[static_cast<std::size_t>(index)];
   if (!c.inMonth) return;
@@ -620,9 +636,10 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
 
 void GridView::leaveEvent(QEvent* e) {
   QWidget::leaveEvent(e);
+  const int previous = hovered;
   hovered = -1;
   hoverText.clear();
-  update();
+  hoverMoved(previous);
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* e) {

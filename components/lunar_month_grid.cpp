@@ -125,6 +125,8 @@ QRect cellFrame(int index) {
   return {column * kColumnWidth, kBandHeight + row * kRowHeight, kColumnWidth + 1, kRowHeight + 1};
 }
 
+QRect footerRect() { return {0, kBandHeight + kRows * kRowHeight, kGridWidth, kBandHeight}; }
+
 int cellAt(QPoint point) {
   for (int k = 0; k < kCellCount; ++k)
     if (cellFrame(k).contains(point)) return k;

@@ -95,6 +95,8 @@ class MonthModel {
 QRect cellFrame(int index);
 // The first cell whose frame holds the point, -1 for none.
 int cellAt(QPoint point);
+// The band below the six rows: the month's terms and the hovered date.
+QRect footerRect();
 
 // The selector lists (GBK) and positions. Lunar years list as 甲午(马)-2014,
 // Gregorian ones as "公历 2014 年"; lunar months add the leap month right

@@ -16,12 +16,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPaintEvent>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -521,6 +523,58 @@ TEST_F(LunarDateBox, PickingADayRaisesDateSetClickedClosing) {
   EXPECT_EQ(getDate().day, 10);
   EXPECT_EQ(getText(ldb::kDisplayText), "甲午年(马)五月十三 2014-6-10");
   EXPECT_EQ(calendar::ToFields(calendar::DateTime{*saved().date})->day, 10);
+}
+
+// What a widget was asked to paint.
+class PaintRecorder : public QObject {
+ public:
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// Hovering repaints the cell left, the cell entered and the footer that shows
+// the hovered date, nothing else.
+TEST_F(LunarDateBox, HoveringRepaintsOnlyTheCellsAndTheFooter) {
+  ASSERT_TRUE(start());
+  openWithButton();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popup()));
+  QWidget* g = gridWidget();
+  ASSERT_NE(g, nullptr);
+  QTest::mouseMove(g, QPoint(10, 10));  // the weekday header: no cell (a move to where the pointer is gets lost)
+  settle();
+  PaintRecorder recorder;
+  g->installEventFilter(&recorder);
+  const auto frame = [](SolarDate d) { return grid::cellFrame(grid::MonthModel({2014, 6, 5}).cellForDate(d)); };
+  const QRect footer = grid::footerRect();
+  const auto leave = [g] {
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(g, &e);
+  };
+  const auto moveTo = [g](SolarDate d) { return [g, d] { QTest::mouseMove(g, cellCentre(d)); }; };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    QRegion expected;
+  };
+  const Step steps[] = {
+      {"onto a day", moveTo({2014, 6, 10}), QRegion(frame({2014, 6, 10})) + footer},
+      {"to the next day", moveTo({2014, 6, 11}), QRegion(frame({2014, 6, 10})) + frame({2014, 6, 11}) + footer},
+      {"onto a greyed day", moveTo({2014, 5, 26}), QRegion(frame({2014, 6, 11})) + frame({2014, 5, 26}) + footer},
+      {"out of the grid", leave, QRegion(frame({2014, 5, 26})) + footer},
+  };
+  for (const Step& step : steps) {
+    recorder.painted = {};
+    step.act();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));  // updates come with the next frame
+    EXPECT_EQ(recorder.painted, step.expected) << step.what << ": " << recorder.painted.boundingRect().width()
+                                               << "x" << recorder.painted.boundingRect().height();
+  }
+  g->removeEventFilter(&recorder);
 }
 
 // Escape and a press on the header band beside the selectors close the
