@@ -12,6 +12,7 @@
 #include "platform/qtext.h"
 #include "templates/kind_data.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -179,6 +180,12 @@ class Popup : public QWidget {
     months->setFont(QApplication::font());
     years->setGeometry(3, 4, 102, 22);
     months->setGeometry(107, 4, 61, 22);
+    // Styles that open the list as a menu around the current entry ignore the
+    // row limit and let 146 years fill the screen; a plain drop-down keeps it.
+    for (QComboBox* box : {years, months}) {
+      box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+      box->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
     years->setMaxVisibleItems(16);
     months->setMaxVisibleItems(13);
   }

@@ -15,7 +15,9 @@
 #include "tests/support/fake_kinds.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QPaintEvent>
 #include <QTest>
 #include <QWidget>
@@ -575,6 +577,21 @@ TEST_F(LunarDateBox, HoveringRepaintsOnlyTheCellsAndTheFooter) {
                                                << "x" << recorder.painted.boundingRect().height();
   }
   g->removeEventFilter(&recorder);
+}
+
+// The year list shows 16 rows at a time and scrolls through the rest.
+TEST_F(LunarDateBox, YearListShowsSixteenRows) {
+  ASSERT_TRUE(start());
+  openWithButton();
+  auto* years = popup()->findChildren<QComboBox*>().value(0);
+  ASSERT_NE(years, nullptr);
+  years->showPopup();
+  QAbstractItemView* view = years->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  const int row = view->sizeHintForRow(0);
+  EXPECT_EQ(view->viewport()->height() / row, 16);
+  EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+  years->hidePopup();
 }
 
 // Escape and a press on the header band beside the selectors close the
