@@ -559,7 +559,28 @@ CellLook lookOf(const lunarGrid::DayCell& c, const MonthModel& m, bool hovered) 
   return {kDayColour, kLunarText, Qt::black};
 }
 
-void paintCell(QPainter& p, int index, const MonthModel& m, bool hovered, bool today) {
+// Baselines of the two cell texts from the top of a cell's frame. They go by
+// the ink of an ideograph and of the digits: the CJK faces' line box is far
+// taller than their glyphs, and aligning by it leaves the texts touching in
+// the middle with blank space above and below.
+struct CellTextLayout {
+  int lunarBaseline;
+  int gregorianBaseline;
+};
+
+CellTextLayout cellTextLayout(const QFontMetrics& fm) {
+  const QRect ideograph = fm.boundingRect(QChar(0x56FD));  // 国, as tall as the ideographs get
+  const QRect digit = fm.boundingRect(QLatin1Char('0'));
+  const int frameBottom = lunarGrid::kRowHeight;        // the frame's last row
+  return {kTextInset - ideograph.top(), frameBottom - kTextInset - digit.bottom()};
+}
+
+void drawCentred(QPainter& p, const QRect& frame, int baseline, const QString& text) {
+  const int width = p.fontMetrics().horizontalAdvance(text);
+  p.drawText(QPoint(frame.left() + (frame.width() - width) / 2, frame.top() + baseline), text);
+}
+
+void paintCell(QPainter& p, int index, const MonthModel& m, bool hovered, bool today, const CellTextLayout& layout) {
   const lunarGrid::DayCell& c = m.cells()[static_cast<std::size_t>(index)];
   const QRect frame = lunarGrid::cellFrame(index);
   const CellLook look = lookOf(c, m, hovered);
@@ -576,16 +597,15 @@ void paintCell(QPainter& p, int index, const MonthModel& m, bool hovered, bool t
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame.adjusted(3, 3, -4, -4));
   }
-  const QRect texts = frame.adjusted(0, kTextInset, 0, -kTextInset);
   if (c.lunar.year != 0) {
     const std::string lunar =
         c.lunar.day == 1 ? calendar::LunarMonthName(c.lunar.month, c.lunar.leap) : calendar::LunarDayName(c.lunar.day);
     p.setPen(look.lunarText);
-    p.drawText(texts, Qt::AlignTop | Qt::AlignHCenter | Qt::TextSingleLine, platform::fromGbk(lunar));
+    drawCentred(p, frame, layout.lunarBaseline, platform::fromGbk(lunar));
   }
   const QString gregorian = c.solar.day == 1 ? QStringLiteral("%1.1").arg(c.solar.month) : QString::number(c.solar.day);
   p.setPen(look.gregorianText);
-  p.drawText(texts, Qt::AlignBottom | Qt::AlignHCenter | Qt::TextSingleLine, gregorian);
+  drawCentred(p, frame, layout.gregorianBaseline, gregorian);
 }
 
 // Parts outside the region asked for are skipped (a hover asks for two cells
@@ -607,9 +627,10 @@ void GridView::paintEvent(QPaintEvent* e) {
                  platform::fromGbk(calendar::WeekdayName(k + 1)));
     }
   }
+  const CellTextLayout layout = cellTextLayout(p.fontMetrics());
   for (int k = 0; k < kCellCount; ++k)
     if (dirty.intersects(cellFrame(k)))
-      paintCell(p, k, m, k == hovered, owner_->isToday(m.cells()[static_cast<std::size_t>(k)].solar));
+      paintCell(p, k, m, k == hovered, owner_->isToday(m.cells()[static_cast<std::size_t>(k)].solar), layout);
   const QRect footer = footerRect();
   p.fillRect(footer, kBandColour);
   p.setPen(Qt::white);

@@ -579,6 +579,39 @@ TEST_F(LunarDateBox, HoveringRepaintsOnlyTheCellsAndTheFooter) {
   g->removeEventFilter(&recorder);
 }
 
+// In every plain day cell the lunar day name and the Gregorian number stand
+// apart: two runs of inked rows with a clear gap, neither touching the frame.
+TEST_F(LunarDateBox, CellTextsStandApart) {
+  ASSERT_TRUE(start());
+  openWithButton();
+  QWidget* g = gridWidget();
+  ASSERT_NE(g, nullptr);
+  const QImage image = g->grab().toImage();
+  const grid::MonthModel m({2014, 6, 5});
+  for (int k = 0; k < grid::kCellCount; ++k) {
+    const auto& cell = m.cells()[static_cast<std::size_t>(k)];
+    if (cell.solar == m.solar()) continue;  // today and the selected day carry extra frames
+    const QRect frame = grid::cellFrame(k);
+    const QRgb fill = image.pixel(frame.left() + 1, frame.top() + 1);
+    std::string rows;  // '#' for a row with ink between the frame lines
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+      bool ink = false;
+      for (int x = frame.left() + 1; x < frame.right() && !ink; ++x) ink = image.pixel(x, y) != fill;
+      rows += ink ? '#' : '.';
+    }
+    SCOPED_TRACE(rows);
+    const std::size_t lunarStart = rows.find('#');
+    const std::size_t gapStart = rows.find('.', lunarStart);
+    const std::size_t numberStart = rows.find('#', gapStart);
+    const std::size_t numberEnd = rows.find('.', numberStart);
+    ASSERT_NE(numberEnd, std::string::npos) << k;
+    EXPECT_GE(lunarStart, 1u) << k;
+    EXPECT_GE(numberStart - gapStart, 4u) << k;
+    EXPECT_EQ(rows.find('#', numberEnd), std::string::npos) << k;
+    EXPECT_GE(rows.size() - numberEnd, 1u) << k;
+  }
+}
+
 // The year list shows 16 rows at a time and scrolls through the rest.
 TEST_F(LunarDateBox, YearListShowsSixteenRows) {
   ASSERT_TRUE(start());
