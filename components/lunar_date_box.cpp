@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -68,7 +69,7 @@ namespace {
 constexpr int kButtonWidth = 20;
 constexpr int kHeaderBand = 30;       // pop-up band above the grid, holding the selectors
 constexpr int kHeaderTextLeft = 175;
-constexpr int kTextInset = 3;         // cell texts from the cell's top and bottom
+constexpr int kTextInset = 4;         // ink of the cell texts from the frame lines, clear of the inner frames
 constexpr int kFooterInset = 5;
 constexpr int kDefaultWidth = 220;
 constexpr int kDefaultHeight = 24;
@@ -185,6 +186,7 @@ class Popup : public QWidget {
     for (QComboBox* box : {years, months}) {
       box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
       box->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      box->view()->window()->installEventFilter(this);
     }
     years->setMaxVisibleItems(16);
     months->setMaxVisibleItems(13);
@@ -210,9 +212,19 @@ class Popup : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // The Escape that closes a selector's list reaches the pop-up next, in the
+  // same delivery; until control returns to the loop it is the list's.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Hide) {
+      listJustClosed_ = true;
+      QTimer::singleShot(0, this, [this] { listJustClosed_ = false; });
+    }
+    return QWidget::eventFilter(watched, e);
+  }
 
  private:
   LunarDateBox* owner_;
+  bool listJustClosed_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -524,7 +536,7 @@ void DotsButton::focusOutEvent(QFocusEvent* e) {
 void Popup::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     e->accept();
-    if (owner_ != nullptr) owner_->closePopup(true);
+    if (owner_ != nullptr && !listJustClosed_) owner_->closePopup(true);
     return;
   }
   QWidget::keyPressEvent(e);
@@ -587,15 +599,16 @@ void paintCell(QPainter& p, int index, const MonthModel& m, bool hovered, bool t
   p.setPen(kLineColour);
   p.setBrush(look.fill);
   p.drawRect(frame.adjusted(0, 0, -1, -1));
-  if (today) {  // today: a second frame just inside
+  // Today and the selected day get frames inside the cell's, clear of the texts.
+  if (today) {
     p.setPen(kTodayFrame);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(frame.adjusted(2, 2, -3, -3));
+    p.drawRect(frame.adjusted(1, 1, -2, -2));
   }
-  if (c.solar == m.solar() && c.inMonth) {  // the selected day: a dotted frame
+  if (c.solar == m.solar() && c.inMonth) {
     p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(frame.adjusted(3, 3, -4, -4));
+    p.drawRect(frame.adjusted(2, 2, -3, -3));
   }
   if (c.lunar.year != 0) {
     const std::string lunar =

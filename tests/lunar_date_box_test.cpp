@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QScrollBar>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -605,26 +606,34 @@ TEST_F(LunarDateBox, CellTextsStandApart) {
     const std::size_t numberStart = rows.find('#', gapStart);
     const std::size_t numberEnd = rows.find('.', numberStart);
     ASSERT_NE(numberEnd, std::string::npos) << k;
-    EXPECT_GE(lunarStart, 1u) << k;
-    EXPECT_GE(numberStart - gapStart, 4u) << k;
+    EXPECT_GE(lunarStart, 2u) << k;  // clear of today's and the selected day's inner frames
+    EXPECT_GE(numberStart - gapStart, 3u) << k;
     EXPECT_EQ(rows.find('#', numberEnd), std::string::npos) << k;
-    EXPECT_GE(rows.size() - numberEnd, 1u) << k;
+    EXPECT_GE(rows.size() - numberEnd, 2u) << k;
   }
 }
 
-// The year list shows 16 rows at a time and scrolls through the rest.
+// The year list shows 16 rows at a time and scrolls through the rest; the
+// Escape that closes it leaves the pop-up open.
 TEST_F(LunarDateBox, YearListShowsSixteenRows) {
   ASSERT_TRUE(start());
   openWithButton();
   auto* years = popup()->findChildren<QComboBox*>().value(0);
   ASSERT_NE(years, nullptr);
   years->showPopup();
-  QAbstractItemView* view = years->view();
+  QPointer<QAbstractItemView> view = years->view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
   const int row = view->sizeHintForRow(0);
   EXPECT_EQ(view->viewport()->height() / row, 16);
   EXPECT_TRUE(view->verticalScrollBar()->isVisible());
-  years->hidePopup();
+  // Escape closes the list and leaves the pop-up open.
+  QTest::keyClick(view->window()->windowHandle(), Qt::Key_Escape);  // as the window system delivers it
+  settle();
+  ASSERT_NE(popup(), nullptr);
+  EXPECT_FALSE(view->window()->isVisible());
+  QTest::keyClick(popup()->windowHandle(), Qt::Key_Escape);  // a second one closes the pop-up
+  settle();
+  EXPECT_EQ(popup(), nullptr);
 }
 
 // Escape and a press on the header band beside the selectors close the
