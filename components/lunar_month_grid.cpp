@@ -73,7 +73,8 @@ bool MonthModel::moveMonths(int months) {
     if (!calendar::SolarToLunar(first, month)) return false;
     calendar::StepDays(first, -(month.day - 1));
   }
-  calendar::StepDays(first, std::min<int>(lunar_.day, calendar::LunarMonthLength(month.year, month.month, month.leap)) - 1);
+  const int length = calendar::LunarMonthLength(month.year, month.month, month.leap);
+  calendar::StepDays(first, std::min<int>(lunar_.day, length) - 1);
   return setGregorian(first);
 }
 
