@@ -107,8 +107,8 @@ class HtmlViewerObject : public KindObject {
     });
     QObject::connect(page, &QWebEnginePage::loadingChanged, view_, [this](const QWebEngineLoadingInfo& info) {
       if (!isRemote(info.url())) return;
-      if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) showingLocal_ = false;
-      constexpr int kAborted = -3;  // superseded by another load: nothing failed
+      if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) showingLocal_ = false;
+      constexpr int kAborted = -3;  // superseded by another load, or refused above: nothing failed
       if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != kAborted) showLocalPage();
     });
   }
