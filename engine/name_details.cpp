@@ -88,7 +88,9 @@ CharacterDetails characterDetails(char32_t cp) {
   if (!e || e->readings.empty()) return d;
   d.known = true;
   d.reading = std::string(e->readings.front());
-  for (std::size_t k = 1; k < e->readings.size(); ++k) d.otherReadings.emplace_back(e->readings[k]);
+  // A neutral-tone reading (家 jia) lives only inside words; a name is never read so.
+  for (std::size_t k = 1; k < e->readings.size(); ++k)
+    if (pinyinTone(e->readings[k]) != 5) d.otherReadings.emplace_back(e->readings[k]);
   d.tone = pinyinTone(d.reading);
   d.strokes = e->strokes;
   d.level = static_cast<CharacterLevel>(e->level);

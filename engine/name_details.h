@@ -18,7 +18,7 @@ struct CharacterDetails {
   std::string character;                  // UTF-8
   bool known = false;                     // false: the table lacks it; the fields below stay empty
   std::string reading;                    // main reading, tone-marked pinyin
-  std::vector<std::string> otherReadings; // further readings of a 多音字
+  std::vector<std::string> otherReadings; // further readings of a 多音字, none in the neutral tone
   int tone = 0;                           // of the main reading: 1-4, 5 neutral; 0 unknown
   int strokes = 0;
   CharacterLevel level = CharacterLevel::kOutside;

@@ -66,7 +66,7 @@ constexpr const char* kStyle =
     "h1{font-size:22px;font-weight:normal;border-bottom:1px solid #ddd;padding-bottom:6px}"
     ".name{font-family:'Noto Serif CJK SC',serif;font-size:40px;margin:8px 0 0}"
     ".pinyin{font-size:20px;color:#505050;margin:0 0 12px}"
-    "table{border-collapse:collapse}td{padding:4px 14px 4px 0;vertical-align:top}"
+    "table{border-collapse:collapse}td{padding:4px 14px 4px 0;vertical-align:baseline}"
     "td.char{font-family:'Noto Serif CJK SC',serif;font-size:24px}"
     ".rare{color:#b03030}.hint{margin:6px 0}"
     ".site{margin-top:28px;color:#808080;font-size:13px}";

@@ -71,6 +71,7 @@ TEST(NameDetails, WholeNamePinyinTonePatternAndHints) {
        {"提示：声调相同，读来平直", "提示：生僻字，喆是通用规范汉字表的三级字，登记、输入时可能遇到麻烦"}},
       {"刘龑", "Liú Yǎn", "liú yǎn", "2-3", {"提示：生僻字，龑不在通用规范汉字表内，登记、输入时可能遇到麻烦"}},
       {"李行", "Lǐ Xíng", "lǐ xíng", "3-2", {"多音：行 xíng háng hàng xìng"}},
+      {"李家", "Lǐ Jiā", "lǐ jiā", "3-1", {}},  // 家 jia, jie: neutral tone only, no 多音字
       {"欧阳浩", "Ōuyáng Hào", "ōu yáng hào", "1-2-4", {}},  // a compound surname is one word
       {"李西安", "Lǐ Xī'ān", "lǐ xī ān", "3-1-1", {}},       // a, o, e inside a word
       {"李A宇", "Lǐ ?yǔ", "lǐ ? yǔ", "3-?-3", {"提示：A：字表未收，读音、笔画不详"}},
