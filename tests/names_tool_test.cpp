@@ -1,7 +1,7 @@
 // The zelvo-names command line, run as a user would.
-#include <gtest/gtest.h>
+#include "tests/support/tool_run.h"
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,23 +9,9 @@
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the tool with the shell-quoted arguments; keeps stdout or, when asked, stderr.
+using zelvo::testing::ToolRun;
 ToolRun run(const std::string& args, bool keepStderr = false) {
-  const std::string command = std::string("'") + ZELVO_NAMES_TOOL + "' " + args +
-                              (keepStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
-  ToolRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buf[256];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return zelvo::testing::runTool(ZELVO_NAMES_TOOL, args, keepStderr);
 }
 
 }  // namespace
