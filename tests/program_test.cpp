@@ -148,6 +148,14 @@ class ProgramTest : public ::testing::Test {
     return rows;
   }
   bool idle() { return text(main::kStart, 4) == "开始取名"; }
+  // The double-click event of a name list, as the host raises it.
+  static bool raiseDoubleClick(ComponentId list) {
+    EventRecord dbl;
+    dbl.window = kMainWindow;
+    dbl.component = list;
+    dbl.event = 1;
+    return dispatchEvent(dbl);
+  }
   std::size_t count(const std::string& utf8) {
     std::size_t n = 0;
     for (const Shown& s : shown) n += s.text == utf8;
@@ -327,11 +335,7 @@ TEST_F(ProgramTest, NoSexSelectedListsOneEmptyLineUntilStopped) {
 TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
   if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
   shown.clear();
-  EventRecord dbl;
-  dbl.window = kMainWindow;
-  dbl.component = main::kHighScores;
-  dbl.event = 1;
-  ASSERT_TRUE(dispatchEvent(dbl));
+  ASSERT_TRUE(raiseDoubleClick(main::kHighScores));
   ASSERT_TRUE(isWindowLoaded(kConsultWindow));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "软件取名功能有限，更推荐大师人工取名，给宝宝一个真正的好名字！");
@@ -356,7 +360,7 @@ TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
   EXPECT_EQ(static_cast<std::int32_t>(getProperty(kConsultWindow, consult::kBrowser, 3)), window->height() - 16);
 
   // A second double-click only brings it forward: no second message.
-  dispatchEvent(dbl);
+  raiseDoubleClick(main::kHighScores);
   EXPECT_EQ(shown.size(), 1u);
 }
 
@@ -402,11 +406,7 @@ TEST_F(ProgramTest, NameListsShowDetailsAsTipsAndOnTheConsultWindowsOwnPage) {
 
   // Before any double-click: the guide. The designed message still comes first.
   shown.clear();
-  EventRecord dbl;
-  dbl.window = kMainWindow;
-  dbl.component = main::kNames;
-  dbl.event = 1;
-  ASSERT_TRUE(dispatchEvent(dbl));
+  ASSERT_TRUE(raiseDoubleClick(main::kNames));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "软件取名功能有限，更推荐大师人工取名，给宝宝一个真正的好名字！");
   std::string page = consultPageHtml(QStringLiteral("声调"));
