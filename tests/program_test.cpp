@@ -379,12 +379,22 @@ std::string consultPageHtml(const QString& expected) {
   return html.toStdString();
 }
 
+// The tip shown over `at` in an item view, empty when none.
+std::string tipOver(QAbstractItemView* v, QPoint at) {
+  QToolTip::hideText();  // hides after a short delay
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+  QHelpEvent hover(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(v->viewport(), &hover);
+  return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
 TEST_F(ProgramTest, NameListsShowDetailsAsTipsAndOnTheConsultWindowsOwnPage) {
   struct AsRoot {  // no remote page: the consult window shows its own
     AsRoot() { platform::substituteRunningAsRoot(true); }
     ~AsRoot() { platform::substituteRunningAsRoot(std::nullopt); }
   } asRoot;
   if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
+  setText(main::kThreshold, components::editBox::kContent, "90");
   clickStart();
   const std::vector<Row> rows = nameRows();
   ASSERT_EQ(rows.size(), 50u);
@@ -395,14 +405,18 @@ TEST_F(ProgramTest, NameListsShowDetailsAsTipsAndOnTheConsultWindowsOwnPage) {
   QAbstractItemView* v = components::listViewItemView(liveObject(kMainWindow, main::kNames));
   ASSERT_NE(v, nullptr);
   const QPoint at = v->visualRect(v->model()->index(3, 0)).center();
-  QHelpEvent hover(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(v->viewport(), &hover);
-  ASSERT_TRUE(QToolTip::isVisible());
-  const std::string tip = QToolTip::text().toStdString();
+  const std::string tip = tipOver(v, at);
   EXPECT_NE(tip.find(details.pinyin), std::string::npos) << tip;
   EXPECT_NE(tip.find(details.tonePattern), std::string::npos) << tip;
   EXPECT_NE(tip.find(details.characters.back().gloss.substr(0, 10)), std::string::npos) << tip;
-  QToolTip::hideText();
+  // The high-score list's too.
+  const std::vector<Row> best = highScores();
+  ASSERT_FALSE(best.empty());
+  auto* bestView = qobject_cast<QAbstractItemView*>(widget(main::kHighScores));
+  ASSERT_NE(bestView, nullptr);
+  const engine::NameDetails bestDetails = engine::nameDetails(engine::candidateName(g(best[0].line.c_str())));
+  const std::string bestTip = tipOver(bestView, bestView->visualRect(bestView->model()->index(0, 0)).center());
+  EXPECT_NE(bestTip.find(bestDetails.pinyin), std::string::npos) << bestTip;
 
   // Before any double-click: the guide. The designed message still comes first.
   shown.clear();
