@@ -3,7 +3,6 @@
 #include "components/kind_support.h"
 #include "components/libraries.h"
 #include "host/host_service.h"
-#include "platform/process.h"
 #include "platform/qtext.h"
 #include "templates/kind_data.h"
 
@@ -75,9 +74,10 @@ class HtmlViewerObject : public KindObject {
   templates::Bytes save() { return templates::writeHtmlViewerData(data_); }
 
   // The page shown instead of the engine's error page when a remote page
-  // cannot load, and instead of any remote page when running as root.
-  void setLocalPage(const QString& html) {
+  // cannot load, and, when `onlyLocal`, instead of every remote page.
+  void setLocalPage(const QString& html, bool onlyLocal) {
     localPage_ = html;
+    onlyLocal_ = onlyLocal;
     view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, html.isEmpty());
     if (showingLocal_) showLocalPage();
   }
@@ -86,10 +86,7 @@ class HtmlViewerObject : public KindObject {
   static bool isRemote(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
   }
-  // Without its sandbox the engine should meet no remote content.
-  bool blocksRemote(const QUrl& url) const {
-    return !localPage_.isEmpty() && isRemote(url) && platform::runningAsRoot();
-  }
+  bool blocksRemote(const QUrl& url) const { return onlyLocal_ && !localPage_.isEmpty() && isRemote(url); }
 
   void showLocalPage() {
     if (localPage_.isEmpty()) return;
@@ -117,6 +114,7 @@ class HtmlViewerObject : public KindObject {
   QWebEngineView* view_;
   QUrl requested_;
   QString localPage_;
+  bool onlyLocal_ = false;
   bool showingLocal_ = false;
   PropertyScratch scratch_;
 };
@@ -148,7 +146,7 @@ void htmlViewerNavigate(host::CommandResult*, std::uint32_t count, host::Command
 void htmlViewerSetLocalPage(host::CommandResult*, std::uint32_t count, host::CommandArg* args) {
   const std::span<const host::CommandArg> a(args, count);
   auto* viewer = commandTargetAs<HtmlViewerObject>(a);
-  if (viewer != nullptr) viewer->setLocalPage(platform::fromGbk(host::argText(a, 1)));
+  if (viewer != nullptr) viewer->setLocalPage(platform::fromGbk(host::argText(a, 1)), host::argBool(a, 2));
 }
 
 void htmlViewerAddress(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {

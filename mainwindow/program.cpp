@@ -192,15 +192,16 @@ void processEvents() { service(host::kServiceProcessMessages); }
 
 // --- name details ------------------------------------------------------------
 
-// The consult window's own page, for when the expert site cannot load.
+// The consult window's own page, for when the expert site cannot load. As
+// root the web engine has no sandbox: then it is the only page shown.
 void setConsultLocalPage() {
   if (service(host::kServiceLiveObject, kConsultWindow, 0) == 0) return;
+  const bool root = platform::runningAsRoot();
   const std::string& name = program().lastDoubleClicked;
   const engine::NameDetails details = engine::nameDetails(name);
-  const std::string retry = platform::runningAsRoot() ? std::string() : std::string(kConsultPage);
-  const std::string page = consultLocalPage(name.empty() ? nullptr : &details, retry);
-  command(components::htmlViewerSetLocalPage,
-          {ref(kConsultWindow, consult::kBrowser), textArg(platform::utf8ToGbk(page))});
+  const std::string page = consultLocalPage(name.empty() ? nullptr : &details, root ? "" : kConsultPage);
+  command(components::htmlViewerSetLocalPage, {ref(kConsultWindow, consult::kBrowser),
+                                               textArg(platform::utf8ToGbk(page)), {root ? 1u : 0u, tag::kBool}});
 }
 
 // Both name lists show a name's details as its tip and remember the name

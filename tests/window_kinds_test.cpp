@@ -6,7 +6,6 @@
 #include "host/host_service.h"
 #include "host/runtime_host.h"
 #include "platform/codec.h"
-#include "platform/process.h"
 #include "templates/kind_data.h"
 #include "tests/support/fake_kinds.h"
 
@@ -260,23 +259,19 @@ TEST_F(WindowKinds, WebViewNavigatesInItsRectangle) {
   EXPECT_EQ(view->title(), QStringLiteral("consult"));
 }
 
-// A web view command with one text argument (GBK); its text result, if any.
-std::string viewerCommand(CommandFunction f, const std::string& text = {}) {
-  CommandArg args[2] = {{componentRef(kConsult, kBrowser), 0x00020001}, {fromPointer(text.c_str()), tag::kText}};
-  const CommandResult r = runtimeCallTable().libraryCommandCall(f, 1, 2, args);
+// A web view command with a text argument (GBK) and a logical; its text result, if any.
+std::string viewerCommand(CommandFunction f, const std::string& text = {}, bool logical = false) {
+  CommandArg args[3] = {{componentRef(kConsult, kBrowser), 0x00020001},
+                        {fromPointer(text.c_str()), tag::kText},
+                        {logical ? 1u : 0u, tag::kBool}};
+  const CommandResult r = runtimeCallTable().libraryCommandCall(f, 1, 3, args);
   char* block = r.tag == tag::kText ? toPointer<char>(r.value) : nullptr;
   std::string out = block != nullptr ? std::string(block) : std::string();
   runtimeCallTable().free(block);
   return out;
 }
 
-struct RootSubstitute {
-  explicit RootSubstitute(bool root) { platform::substituteRunningAsRoot(root); }
-  ~RootSubstitute() { platform::substituteRunningAsRoot(std::nullopt); }
-};
-
 TEST_F(WindowKinds, WebViewShowsItsLocalPageWhenARemotePageCannotLoad) {
-  const RootSubstitute user(false);
   ASSERT_TRUE(loadWindow(kConsult));
   auto* view = qobject_cast<QWebEngineView*>(liveObject(kConsult, kBrowser)->widget());
   ASSERT_NE(view, nullptr);
@@ -291,8 +286,7 @@ TEST_F(WindowKinds, WebViewShowsItsLocalPageWhenARemotePageCannotLoad) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == QStringLiteral("remote"); }, 30000));
 }
 
-TEST_F(WindowKinds, WebViewAsRootShowsItsLocalPageAndLoadsNoRemotePage) {
-  const RootSubstitute root(true);
+TEST_F(WindowKinds, WebViewWithOnlyItsLocalPageLoadsNoRemotePage) {
   ASSERT_TRUE(loadWindow(kConsult));
   auto* view = qobject_cast<QWebEngineView*>(liveObject(kConsult, kBrowser)->widget());
   ASSERT_NE(view, nullptr);
@@ -310,7 +304,7 @@ TEST_F(WindowKinds, WebViewAsRootShowsItsLocalPageAndLoadsNoRemotePage) {
   });
   const std::string site = "https://www.zelvo.example/raruve/frame";
   viewerCommand(components::htmlViewerSetLocalPage,
-                "<title>local</title><a id=\"retry\" href=\"" + site + "\">retry</a>");
+                "<title>local</title><a id=\"retry\" href=\"" + site + "\">retry</a>", true);
   viewerCommand(components::htmlViewerNavigate, site);
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == QStringLiteral("local"); }, 30000));
   EXPECT_EQ(viewerCommand(components::htmlViewerAddress), site);
@@ -318,7 +312,7 @@ TEST_F(WindowKinds, WebViewAsRootShowsItsLocalPageAndLoadsNoRemotePage) {
   view->page()->runJavaScript(QStringLiteral("document.getElementById('retry').click()"));
   QTest::qWait(300);
   EXPECT_EQ(view->title(), QStringLiteral("local"));
-  viewerCommand(components::htmlViewerSetLocalPage, "<title>local 2</title>");
+  viewerCommand(components::htmlViewerSetLocalPage, "<title>local 2</title>", true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == QStringLiteral("local 2"); }, 30000));
   EXPECT_EQ(remoteRequests, 1);  // the link's, refused
   for (int outcome : remoteOutcomes) EXPECT_EQ(outcome, -3);
