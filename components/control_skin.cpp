@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <vector>
 
 namespace zelvo::components {
@@ -432,7 +431,7 @@ class Skin final : public QObject {
     if (style == 0) return;
     qApp->removeEventFilter(this);
     style = 0;
-    // Drop-down lists before their combo boxes: each gets back what it had.
+    // Each control follows the application's style again, as before.
     for (auto it = taken_.rbegin(); it != taken_.rend(); ++it) {
       QWidget* w = it->data();
       if (w == nullptr) continue;
@@ -473,6 +472,7 @@ Skin& theSkin() {
 namespace skin {
 
 void apply(int style) {
+  if (qApp == nullptr) return;  // no controls without the application object
   Skin& s = theSkin();
   s.switchOff();
   if (style >= 1 && style <= 3) s.switchOn(style);
