@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <thread>
 
 using namespace zelvo;
@@ -359,22 +363,98 @@ TEST_F(Host, EventsReachTheirHandlers) {
 }
 
 TEST_F(Host, TypedEventArgumentsPassByTag) {
-  calls().clear();
+  // Real heap addresses: on this machine they use more than 32 bits.
+  std::unique_ptr<char[]> text = std::make_unique<char[]>(16);
+  std::unique_ptr<std::byte[]> bytes = std::make_unique<std::byte[]>(16);
+  const std::uint64_t textAt = fromPointer(text.get());
+  const std::uint64_t bytesAt = fromPointer(bytes.get());
+  struct Row {
+    TypedEventArg arg;
+    std::uint64_t expected;
+  };
+  const Row rows[] = {
+      {{0x1FF, tag::kByte, 0}, 0xFF},
+      {{0xFFFE, tag::kShort, 0}, static_cast<std::uint64_t>(-2)},
+      {{fromDouble(2.5), tag::kDouble, 0}, fromDouble(2.5)},
+      {{0x1234567800000001ull, tag::kInt, 0}, 1},
+      {{0x1234567800000001ull, tag::kInt, 2}, 0x1234567800000001ull},
+      {{textAt, tag::kText, 0}, textAt},
+      {{bytesAt, tag::kByteSet, 0}, bytesAt},
+      {{textAt, tag::kText | tag::kArrayBit, 0}, textAt},
+      {{bytesAt, 0x00030004, 0}, bytesAt},  // an object of a library type
+      {{textAt, tag::kInt, 1}, textAt},     // flagged as an address
+  };
   TypedEventRecord e;
   e.window = kMain;
   e.component = kBoxA;
   e.event = 0;
-  e.argCount = 5;
-  e.args[0] = {0x1FF, tag::kByte, 0};
-  e.args[1] = {0xFFFE, tag::kShort, 0};
-  e.args[2] = {fromDouble(2.5), tag::kDouble, 0};
-  e.args[3] = {0x1234567800000001ull, tag::kInt, 0};
-  e.args[4] = {0x1234567800000001ull, tag::kInt, 2};
+  e.argCount = std::size(rows);
+  std::vector<std::uint64_t> expected;
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    e.args[k] = rows[k].arg;
+    expected.push_back(rows[k].expected);
+  }
+  calls().clear();
   EXPECT_TRUE(dispatchTypedEvent(e));
   ASSERT_EQ(calls().size(), 1u);
-  const std::vector<std::uint64_t> expected = {0xFF, static_cast<std::uint64_t>(-2), fromDouble(2.5), 1,
-                                               0x1234567800000001ull};
   EXPECT_EQ(calls()[0].args, expected);
+}
+
+TEST(HostValues, ArgumentHelpersConvertEveryTag) {
+  const auto floatBits = [](float f) {
+    std::uint32_t w;
+    std::memcpy(&w, &f, sizeof w);
+    return std::uint64_t{w};
+  };
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Row {
+    const char* name;
+    CommandArg arg;
+    std::int32_t asInt;
+    double asDouble;
+    bool asBool;
+  };
+  const Row rows[] = {
+      {"byte", {0x1FF, tag::kByte}, 255, 255, true},
+      {"short", {0xFFFE, tag::kShort}, -2, -2, true},
+      {"int", {0xFFFFFFFF, tag::kInt}, -1, -1, true},
+      {"int, high word ignored", {0x100000000ull, tag::kInt}, 0, 0, false},
+      {"bool", {1, tag::kBool}, 1, 1, true},
+      {"word", {7, tag::kWord}, 7, 7, true},
+      {"long", {static_cast<std::uint64_t>(-5), tag::kLong}, -5, -5, true},
+      {"long past int", {0x100000000ull, tag::kLong}, kMax, 4294967296.0, true},
+      {"long below int", {static_cast<std::uint64_t>(-0x100000000ll), tag::kLong}, kMin, -4294967296.0, true},
+      {"float", {floatBits(2.5f), tag::kFloat}, 2, 2.5, true},
+      {"negative float", {floatBits(-2.75f), tag::kFloat}, -2, -2.75, true},
+      {"float past int", {floatBits(1e10f), tag::kFloat}, kMax, 1e10, true},
+      {"float NaN", {floatBits(std::numeric_limits<float>::quiet_NaN()), tag::kFloat}, 0, kNaN, true},
+      {"double", {fromDouble(2.5), tag::kDouble}, 2, 2.5, true},
+      {"double 2.0", {fromDouble(2.0), tag::kDouble}, 2, 2.0, true},
+      {"double zero", {fromDouble(0.0), tag::kDouble}, 0, 0, false},
+      {"double past int", {fromDouble(1e10), tag::kDouble}, kMax, 1e10, true},
+      {"double below int", {fromDouble(-1e10), tag::kDouble}, kMin, -1e10, true},
+      {"double NaN", {fromDouble(kNaN), tag::kDouble}, 0, kNaN, true},
+      {"double infinity", {fromDouble(-std::numeric_limits<double>::infinity()), tag::kDouble}, kMin,
+       -std::numeric_limits<double>::infinity(), true},
+      {"date-time", {fromDouble(45000.75), tag::kDateTime}, 45000, 45000.75, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const CommandArg args[] = {r.arg};
+    EXPECT_EQ(argInt(args, 0), r.asInt);
+    if (std::isnan(r.asDouble)) {
+      EXPECT_TRUE(std::isnan(argDouble(args, 0)));
+    } else {
+      EXPECT_EQ(argDouble(args, 0), r.asDouble);
+    }
+    EXPECT_EQ(argBool(args, 0), r.asBool);
+  }
+  // Absent arguments read as the fallback.
+  EXPECT_EQ(argInt({}, 0, 9), 9);
+  EXPECT_EQ(argDouble({}, 0, 1.5), 1.5);
+  EXPECT_TRUE(argBool({}, 0, true));
 }
 
 TEST_F(Host, ServicesReportTypesAndObjects) {
