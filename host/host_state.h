@@ -23,9 +23,15 @@ namespace zelvo::host {
 class HostMessageWindow;
 class DllCommandTable;
 
+// Flag bits of a component record.
+inline constexpr std::uint32_t kFlagVisible = 0x1;
+inline constexpr std::uint32_t kFlagDisabled = 0x2;
+inline constexpr std::uint32_t kFlagTabStop = 0x4;
+
 // Per record of a loaded window.
 struct LiveComponent {
   ComponentObject* object = nullptr;
+  int controlId = 0;  // given at creation, kept for a re-creation
   QPointer<QWidget> widget;  // the object's widget, watched for destruction
   bool markedHidden = false;  // on a page that is not showing
   std::optional<QCursor> cursor;
@@ -89,6 +95,13 @@ HostState& state();
 const ComponentType* findType(TypeTag type);
 // The template state of a window, or null.
 WindowTemplateState* findWindowState(WindowId window);
+// A record's index by component id; component 0 is the window's own record.
+std::optional<std::size_t> recordIndex(const WindowTemplateState& ws, ComponentId component);
+// Whether any window is loaded now.
+bool anyWindowLoaded();
+// The style bits a record is created with: disabled and tab stop, except for
+// kinds that manage their visibility themselves.
+std::uint32_t creationStyle(const ComponentType& type, const templates::ComponentRecord& record);
 
 // The message texts of the host, converted for a report.
 [[noreturn]] void fail(std::string_view utf8Message);

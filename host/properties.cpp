@@ -21,8 +21,6 @@ namespace {
 using templates::ComponentRecord;
 
 constexpr std::int32_t kPositionLimit = 32627;
-constexpr std::uint32_t kFlagVisible = 0x1;
-constexpr std::uint32_t kFlagDisabled = 0x2;
 
 enum CommonProperty : std::int32_t {
   kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kTag = 4, kVisible = 5, kDisabled = 6, kPointer = 7,
@@ -38,8 +36,7 @@ struct Target {
 Target find(WindowId window, ComponentId component) {
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr) fail(msg::kWindowNotLoadedForAccess);
-  const std::optional<std::size_t> index =
-      component == 0 ? std::optional<std::size_t>(0) : ws->tmpl.indexOf(component);
+  const std::optional<std::size_t> index = recordIndex(*ws, component);
   ComponentRecord* record = index ? ws->tmpl.component(*index) : nullptr;
   if (record == nullptr) fail(msg::kNoSuchWindowOrComponent);
   LiveComponent* live = nullptr;
@@ -222,7 +219,8 @@ void recreate(const Target& t, const ComponentType* type) {
   p.height = geometry.height();
   p.window = static_cast<WindowId>(t.window->tmpl.id);
   p.component = t.index == 0 ? 0 : t.record->id;
-  if (t.record->flags & kFlagDisabled) p.style |= kStyleDisabled;
+  p.style = creationStyle(*type, *t.record);
+  p.controlId = t.live->controlId;
   ComponentObject* fresh = create(p);
   release(saved);
   if (fresh == nullptr || fresh->widget() == nullptr) {

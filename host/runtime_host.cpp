@@ -82,12 +82,6 @@ void runIdlePhase() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-bool anyWindowLoaded() {
-  for (auto& [id, ws] : state().windows)
-    if (ws.loaded) return true;
-  return false;
-}
-
 // The loop of run, and of modal windows (which stop when their window goes
 // and leave a quit queued for the outer loop).
 void messageLoop(WindowId modalWindow) {
@@ -227,6 +221,16 @@ const ComponentType* findType(TypeTag type) {
 WindowTemplateState* findWindowState(WindowId window) {
   auto it = state().windows.find(window);
   return it == state().windows.end() ? nullptr : &it->second;
+}
+
+std::optional<std::size_t> recordIndex(const WindowTemplateState& ws, ComponentId component) {
+  return component == 0 ? std::optional<std::size_t>(0) : ws.tmpl.indexOf(component);
+}
+
+bool anyWindowLoaded() {
+  for (auto& [id, ws] : state().windows)
+    if (ws.loaded) return true;
+  return false;
 }
 
 void postQuit(int code) {

@@ -15,9 +15,6 @@ namespace {
 
 using templates::ComponentRecord;
 
-constexpr std::uint32_t kFlagVisible = 0x1;
-constexpr std::uint32_t kFlagDisabled = 0x2;
-constexpr std::uint32_t kFlagTabStop = 0x4;
 constexpr int kFirstControlId = 100;
 constexpr int kControlIdStep = 10;
 
@@ -74,6 +71,15 @@ void destroyLive(LoadedWindow& loaded) {
 
 std::optional<QCursor> pointerCursor(std::span<const std::byte> data) { return cursorFrom(data); }
 
+std::uint32_t creationStyle(const ComponentType& type, const ComponentRecord& record) {
+  std::uint32_t style = 0;
+  if ((type.flags & kTypeOwnVisibility) == 0) {
+    if (record.flags & kFlagDisabled) style |= kStyleDisabled;
+    if (record.flags & kFlagTabStop) style |= kStyleTabStop;
+  }
+  return style;
+}
+
 int containerPageOf(const templates::WindowTemplate& tmpl, const ComponentRecord& record) {
   if (record.container == 0) return -1;
   const ComponentRecord* container = nullptr;
@@ -90,15 +96,13 @@ bool isWindowLoaded(WindowId window) {
 ComponentObject* liveObject(WindowId window, ComponentId component) {
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr || !ws->loaded) return nullptr;
-  const std::optional<std::size_t> index =
-      component == 0 ? std::optional<std::size_t>(0) : ws->tmpl.indexOf(component);
+  const std::optional<std::size_t> index = recordIndex(*ws, component);
   if (!index || *index >= ws->loaded->components.size()) return nullptr;
   const LiveComponent& c = ws->loaded->components[*index];
   return c.widget.isNull() ? nullptr : c.object;
 }
 
 bool loadWindow(WindowId window, bool modal) {
-  HostState& s = state();
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr) return false;
   templates::WindowTemplate& tmpl = ws->tmpl;
@@ -135,10 +139,7 @@ bool loadWindow(WindowId window, bool modal) {
     if (createOp == nullptr) return false;
     CreateParams p;
     p.data = r->kindData;
-    if ((type->flags & kTypeOwnVisibility) == 0) {
-      if (r->flags & kFlagDisabled) p.style |= kStyleDisabled;
-      if (r->flags & kFlagTabStop) p.style |= kStyleTabStop;
-    }
+    p.style = creationStyle(*type, *r);
     p.parent = parent;
     p.controlId = controlId;
     p.left = r->left;
@@ -155,6 +156,7 @@ bool loadWindow(WindowId window, bool modal) {
     object->widget()->hide();
     loaded->components[index].object = object;
     loaded->components[index].widget = object->widget();
+    loaded->components[index].controlId = controlId;
     return true;
   };
 
@@ -269,7 +271,6 @@ bool loadWindow(WindowId window, bool modal) {
       if (ComponentObject* o = again->loaded->components[k].object) o->hostMessage(kHostMessageShown);
   }
   if (focusBefore && QApplication::focusWidget() != focusBefore) focusBefore->setFocus();
-  (void)s;
 
   if (modal && isWindowLoaded(window)) {
     runModalLoop(window);  // a modal window runs the loop until it is gone
@@ -291,12 +292,7 @@ void windowDestroyed(WindowId window) {
       Qt::QueuedConnection);
   hostService(2000, window, 0);
   HostState& s = state();
-  if (s.startupFinished && !s.shuttingDown) {
-    bool any = false;
-    for (auto& [id, w] : s.windows)
-      if (w.loaded) any = true;
-    if (!any) postQuit(0);
-  }
+  if (s.startupFinished && !s.shuttingDown && !anyWindowLoaded()) postQuit(0);
 }
 
 void destroyWindow(WindowId window) {
