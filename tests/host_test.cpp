@@ -91,7 +91,7 @@ ProgramHeader g_header;
 templates::TemplateData fixtureData() {
   auto pages = record(kPages, zelvo::testing::kPagesType, 4, 6, 280, 150);
   pages.members = {kBoxA, 0, kBoxB, 0};
-  auto a = record(kBoxA, zelvo::testing::kBoxType, 10, 10, 50, 20);
+  auto a = record(kBoxA, zelvo::testing::kBoxType, 10, 10, 50, 20, 0x1 | 0x4);  // visible, tab stop
   a.container = kPages;
   a.bindings = {{0, 0x20}, {1, 0x30}, {2, templates::kNoHandler}, {5, 0x40}};
   auto b = record(kBoxB, zelvo::testing::kBoxType, 10, 40, 50, 20);
@@ -296,10 +296,15 @@ TEST_F(Host, PropertyChangeThatNeedsANewObjectRecreatesInPlace) {
   FakeObject* before = object(kBoxA);
   QWidget* parent = before->widget()->parentWidget();
   const QRect geometry = before->widget()->geometry();
+  EXPECT_EQ(before->createStyle, kStyleTabStop);
+  const int controlId = before->controlId;
   setProperty(kMain, kBoxA, zelvo::testing::kBoxStyle, -1, 42);
   FakeObject* after = object(kBoxA);
   ASSERT_NE(after, before);
   EXPECT_EQ(after->style, 42);  // created from the saved properties
+  // The same style bits and control id as the first creation.
+  EXPECT_EQ(after->createStyle, kStyleTabStop);
+  EXPECT_EQ(after->controlId, controlId);
   EXPECT_EQ(after->widget()->parentWidget(), parent);
   EXPECT_EQ(after->widget()->geometry(), geometry);
   EXPECT_FALSE(after->widget()->isHidden());
@@ -455,6 +460,19 @@ TEST(HostValues, ArgumentHelpersConvertEveryTag) {
   EXPECT_EQ(argInt({}, 0, 9), 9);
   EXPECT_EQ(argDouble({}, 0, 1.5), 1.5);
   EXPECT_TRUE(argBool({}, 0, true));
+}
+
+TEST_F(Host, RecordServicesRefuseANullRecord) {
+  struct Row {
+    std::uint32_t code;
+    std::uint64_t result;
+  };
+  const Row rows[] = {
+      {kServiceDispatchEvent, 0},       {kServiceDispatchTypedEvent, 0},
+      {kServiceLoadWindow, static_cast<std::uint64_t>(-1)}, {kServiceAddIdleCallback, 0},
+      {kServiceEventSource, 0},
+  };
+  for (const Row& r : rows) EXPECT_EQ(hostService(r.code, 0, 0), r.result) << r.code;
 }
 
 TEST_F(Host, ServicesReportTypesAndObjects) {

@@ -48,6 +48,7 @@ class FakeObject : public host::ComponentObject {
   std::vector<QWidget*> pages;
   int page_ = 0;
   int controlId = 0;
+  std::uint32_t createStyle = 0;  // the style bits given to create
   std::string text;  // GBK
   std::int32_t count = 0;
   std::int32_t checked = 0;
