@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,6 +106,13 @@ std::uint32_t creationStyle(const ComponentType& type, const templates::Componen
 
 // The message texts of the host, converted for a report.
 [[noreturn]] void fail(std::string_view utf8Message);
+
+// True on a thread other than the main thread recorded at start-up.
+bool onOtherThread();
+// From another thread: runs the work on the main thread through the hidden
+// message object and waits for it. False (nothing run) on the main thread or
+// before the host has its message object.
+bool sendToMainThread(const std::function<void()>& work);
 
 // Posts the quit message (code) for the loop.
 void postQuit(int code);

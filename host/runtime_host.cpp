@@ -338,12 +338,22 @@ void shutdownSequence() {
   s.oleInitialised = false;
 }
 
+bool onOtherThread() {
+  const HostState& s = state();
+  return s.mainThread != std::thread::id() && std::this_thread::get_id() != s.mainThread;
+}
+
+bool sendToMainThread(const std::function<void()>& work) {
+  HostState& s = state();
+  if (!onOtherThread() || s.messageWindow == nullptr) return false;
+  QMetaObject::invokeMethod(s.messageWindow, work, Qt::BlockingQueuedConnection);
+  return true;
+}
+
 void endProgram(int exitCode) {
   HostState& s = state();
-  if (s.mainThread != std::thread::id() && std::this_thread::get_id() != s.mainThread) {
-    if (s.messageWindow != nullptr)
-      QMetaObject::invokeMethod(
-          s.messageWindow, [exitCode] { endProgram(exitCode); }, Qt::BlockingQueuedConnection);
+  if (onOtherThread()) {
+    sendToMainThread([exitCode] { endProgram(exitCode); });
     if (!s.shuttingDown) exitProcess(exitCode);
     for (;;) pause();  // the main thread is ending the process
   }

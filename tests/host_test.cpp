@@ -686,6 +686,25 @@ TEST(HostShutdown, EndProgramFromAnotherThread) {
       ::testing::ExitedWithCode(7), "CLEANUP RAN");
 }
 
+TEST(HostErrors, ErrorOnAnotherThreadShowsItsBoxOnTheMainThread) {
+  EXPECT_EXIT(
+      {
+        static const std::thread::id mainThread = std::this_thread::get_id();
+        platform::setMessageBoxPresenter([](std::string_view text, std::uint32_t, std::string_view) {
+          std::fprintf(stderr, "BOX ON %s THREAD: %s\n",
+                       std::this_thread::get_id() == mainThread ? "MAIN" : "OTHER", utf8(text).c_str());
+          return 0;
+        });
+        startHost(fixtureData());
+        loadWindow(kMain);
+        registerCleanup(cleanupRoutine);
+        std::thread t([] { reportError(gbk("线程出错"), 0); });
+        run();
+        t.join();
+      },
+      ::testing::ExitedWithCode(255), "BOX ON MAIN THREAD: .*错误信息：线程出错\r\n\nNOTIFY 6\n$");
+}
+
 TEST(HostDll, CommandsFromTheHeaderBindThroughTheCallTable) {
   resetForTests();
   static const char* const libraries[] = {"kernel32", ""};
