@@ -71,6 +71,8 @@ struct HostState {
   std::vector<std::intptr_t> libraryData;
 
   std::map<WindowId, WindowTemplateState> windows;
+  // The components that take pre-translation, by window and record index.
+  std::vector<std::pair<WindowId, std::size_t>> preTranslators;
   std::vector<IdleCallback> idleCallbacks;
   CleanupRoutine cleanup = nullptr;
 

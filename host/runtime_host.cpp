@@ -39,26 +39,36 @@ namespace {
 HostState* g_state = nullptr;
 
 // Offers key and mouse events to the component objects of the target and its
-// ancestors before they are dispatched.
+// ancestors before they are dispatched. Only components that take
+// pre-translation are asked, from a snapshot, each looked up afresh: an object
+// may close its window (and free the list's components) while it is asked.
 class PreTranslator : public QObject {
  protected:
   bool eventFilter(QObject* target, QEvent* event) override {
+    if (state().preTranslators.empty()) return false;
     switch (event->type()) {
       case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
       case QEvent::Wheel: break;
       default: return false;
     }
-    auto* widget = qobject_cast<QWidget*>(target);
-    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-      for (auto& [id, ws] : state().windows) {
-        if (!ws.loaded) continue;
-        for (LiveComponent& c : ws.loaded->components)
-          if (c.object != nullptr && c.widget == w && c.object->preTranslate(target, event)) return true;
-      }
+    const QPointer<QObject> guard(target);
+    std::vector<QPointer<QWidget>> chain;
+    for (QWidget* w = qobject_cast<QWidget*>(target); w != nullptr; w = w->parentWidget()) {
+      chain.emplace_back(w);
       if (w->isWindow()) break;
     }
-    return false;
+    const auto snapshot = state().preTranslators;
+    for (const QPointer<QWidget>& w : chain) {
+      for (const auto& [window, index] : snapshot) {
+        if (guard.isNull()) return true;  // nothing left to deliver to
+        const WindowTemplateState* ws = findWindowState(window);
+        if (w.isNull() || ws == nullptr || !ws->loaded || index >= ws->loaded->components.size()) continue;
+        const LiveComponent& c = ws->loaded->components[index];
+        if (c.object != nullptr && c.widget == w && c.object->preTranslate(target, event)) return true;
+      }
+    }
+    return guard.isNull();
   }
 };
 

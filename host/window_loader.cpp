@@ -230,6 +230,10 @@ bool loadWindow(WindowId window, bool modal) {
     if (live.cursor) live.widget->setCursor(*live.cursor);
   }
 
+  for (std::size_t k = 0; k < loaded->components.size(); ++k)
+    if (loaded->components[k].object != nullptr && loaded->components[k].object->takesPreTranslation())
+      state().preTranslators.emplace_back(window, k);
+
   ws->loaded = std::move(loaded);
   LoadedWindow& lw = *ws->loaded;
   QObject::connect(windowWidget, &QObject::destroyed, [window] { windowDestroyed(window); });
@@ -282,6 +286,7 @@ void windowDestroyed(WindowId window) {
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr || !ws->loaded) return;
   std::shared_ptr<LoadedWindow> loaded = std::move(ws->loaded);
+  std::erase_if(state().preTranslators, [window](const auto& p) { return p.first == window; });
   // We are inside the window widget's destructor and its children are still
   // going: the objects are freed once that has finished.
   QMetaObject::invokeMethod(

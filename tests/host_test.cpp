@@ -9,6 +9,7 @@
 #include "tests/support/fake_kinds.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
@@ -403,6 +404,38 @@ TEST_F(Host, TypedEventArgumentsPassByTag) {
   EXPECT_TRUE(dispatchTypedEvent(e));
   ASSERT_EQ(calls().size(), 1u);
   EXPECT_EQ(calls()[0].args, expected);
+}
+
+TEST(HostPreTranslation, OnlyComponentsThatTakeItAreOffered) {
+  templates::TemplateData data = fixtureData();
+  const char pret[] = "PRET";
+  data.windows[0].component(4)->kindData.assign(reinterpret_cast<const std::byte*>(pret),
+                                                reinterpret_cast<const std::byte*>(pret) + 4);  // kBoxC
+  startHost(data);
+  ASSERT_TRUE(loadWindow(kMain));
+  auto press = [](QWidget* w) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    return QApplication::sendEvent(w, &e);
+  };
+  FakeObject* taker = object(kBoxC);
+  FakeObject* other = object(kBoxA);
+  taker->onPreTranslate = [](QEvent* e) { return e->type() == QEvent::MouseButtonPress; };
+  EXPECT_TRUE(press(taker->widget()));  // consumed
+  press(other->widget());
+  press(object(0)->widget());
+  EXPECT_EQ(taker->offered, 1);
+  EXPECT_EQ(other->offered, 0);
+  EXPECT_EQ(object(0)->offered, 0);
+  // An object that closes its window while it is asked: the walk goes on
+  // over what is left, and the event goes nowhere.
+  taker->onPreTranslate = [](QEvent*) {
+    destroyWindow(kMain);
+    return false;
+  };
+  press(taker->widget());
+  EXPECT_FALSE(isWindowLoaded(kMain));
+  resetForTests();
 }
 
 TEST(HostValues, ArgumentHelpersConvertEveryTag) {
