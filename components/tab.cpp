@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zelvo::components {
@@ -45,6 +47,30 @@ QTabWidget::TabPosition qtPosition(std::uint32_t position) {
     case 3: return QTabWidget::East;
     default: return QTabWidget::North;
   }
+}
+
+// The page titles as one text: one title per line, lines ended by CR LF
+// (a bare LF is taken too). The empty text is no titles.
+std::vector<std::string> splitTitles(std::string_view text) {
+  std::vector<std::string> titles;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    titles.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return titles;
+}
+
+std::string joinTitles(const std::vector<std::string>& titles) {
+  std::string text;
+  for (std::size_t k = 0; k < titles.size(); ++k) {
+    if (k > 0) text += "\r\n";
+    text += titles[k];
+  }
+  return text;
 }
 
 class TabObject : public KindObject {
@@ -121,7 +147,9 @@ class TabObject : public KindObject {
         widget()->setFont(fontFrom(data_.font));
         return 0;
       }
-      case kPageTitles: return 1;  // a new set of pages needs a new control
+      case kPageTitles:
+        data_.pageTitles = splitTitles(textArgument(value));
+        return 1;  // a new set of pages needs a new control
       case kContainerMode: data_.containerMode = word; return 1;
       case kOpaque: data_.opaqueBackground = word; applyBackground(); return 0;
       case kColour: data_.colour = word; applyBackground(); return 0;
@@ -138,6 +166,7 @@ class TabObject : public KindObject {
       case kOpaque: *value = data_.opaqueBackground; return;
       case kColour: *value = data_.colour; return;
       case kFont: *value = data_.font ? scratch_.byteSet(templates::writeLogFont(*data_.font)) : 0; return;
+      case kPageTitles: *value = scratch_.text(joinTitles(data_.pageTitles)); return;
       default: *value = 0;
     }
   }

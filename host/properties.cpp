@@ -197,6 +197,25 @@ void writeOwn(const Target& t, std::int32_t property, std::int32_t subField, std
   if (recreateNeeded == 1) recreate(t, type);
 }
 
+// The members of a re-created container move to the same page of the new
+// object (the old one's page widgets go with it); a page the new object does
+// not have hides them, as at loading.
+void moveMembers(const Target& t, ComponentObject* fresh) {
+  const templates::WindowTemplate& tmpl = t.window->tmpl;
+  std::vector<LiveComponent>& components = t.window->loaded->components;
+  for (std::size_t k = 1; k < components.size(); ++k) {
+    const ComponentRecord* r = tmpl.component(k);
+    QWidget* w = components[k].widget.data();
+    if (r == nullptr || w == nullptr || r->container != t.record->id) continue;
+    const int page = std::max(containerPageOf(tmpl, *r), 0);
+    QWidget* target = fresh->pageWidget(page);
+    const bool shown = !w->isHidden();
+    w->setParent(target);  // leaves it hidden
+    components[k].markedHidden = page > 0 && target == fresh->widget();
+    if (shown && !components[k].markedHidden) w->show();
+  }
+}
+
 // A component whose change needs a new object: save, create anew in place, swap.
 void recreate(const Target& t, const ComponentType* type) {
   const auto save = operationOf<SavePropertiesOperation>(type->iface, InterfaceCode::kSaveProperties);
@@ -230,12 +249,7 @@ void recreate(const Target& t, const ComponentType* type) {
   }
   QWidget* newWidget = fresh->widget();
   newWidget->setGeometry(geometry);
-  for (QObject* child : oldWidget->children())
-    if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isWindow()) {
-      // Members of containers move over; the old widget's own parts stay.
-      for (auto& c : t.window->loaded->components)
-        if (c.widget == w) w->setParent(newWidget);
-    }
+  moveMembers(t, fresh);
   newWidget->stackUnder(oldWidget);
   if (t.live->cursor) newWidget->setCursor(*t.live->cursor);
   const bool wasVisible = !oldWidget->isHidden();
