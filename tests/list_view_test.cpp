@@ -365,6 +365,7 @@ TEST_F(ListView, DoubleClickAnywhereActivates) {
   seen().clear();
   doubleClick(view()->viewport(), Qt::LeftButton, QPoint(400, 340));
   EXPECT_EQ(count(kLvActivated), 1);
+  EXPECT_EQ(count(kLvLeftClick), 1);  // one click per press
   // A right double-click is no activation.
   seen().clear();
   doubleClick(view()->viewport(), Qt::RightButton, itemCentre(0));
