@@ -214,10 +214,26 @@ TEST_F(DumpTool, DumpsTheProgramsOwnBlock) {
   ASSERT_EQ(windows.size(), 2);
   EXPECT_EQ(windows[0].toObject()["id"].toString(), "0x52010001");
   EXPECT_EQ(windows[1].toObject()["id"].toString(), "0x520100A0");
+  // The block as the program's design gives it.
+  EXPECT_EQ(windows[0].toObject()["word1"].toString(), "0x000000C4");
+  EXPECT_EQ(windows[0].toObject()["word2"].toString(), "0x19010004");
+  EXPECT_EQ(windows[1].toObject()["word2"].toString(), "0x190100B4");
+  for (const QJsonValue& w : windows)
+    EXPECT_EQ(w.toObject()["records"].toArray()[0].toObject()["name"].toString(), "");  // the window's own record
+
   const ToolRun kinds = run("dump --kinds --builtin");
   ASSERT_EQ(kinds.status, 0) << kinds.err;
-  EXPECT_NE(kinds.out.find("\"kindFields\""), std::string::npos);
-  parse(kinds.out);
+  QJsonObject superBtn, listView;
+  for (const QJsonValue& r : parse(kinds.out)["windows"].toArray()[0].toObject()["records"].toArray()) {
+    if (r.toObject()["kind"] == "SuperBtn") superBtn = r.toObject()["kindFields"].toObject();
+    if (r.toObject()["kind"] == "ListView") listView = r.toObject()["kindFields"].toObject();
+  }
+  EXPECT_EQ(listView["underlineCold"].toInt(-1), 0);
+  const std::pair<const char*, const char*> colours[] = {
+      {"fgColorOut", "0x00FFFFFF"}, {"bkColorOut", "0x00FFFFFF"},   {"fgColorIn", "0x00000000"},
+      {"bkColorIn", "0x00FFFFFF"},  {"fgColorFocus", "0x00000000"}, {"bkColorFocus", "0x00FFFFFF"},
+  };
+  for (const auto& [name, value] : colours) EXPECT_EQ(superBtn[name].toString(), value) << name;
 }
 
 TEST_F(DumpTool, UsageErrors) {
