@@ -4,6 +4,7 @@
 #include "host/host_state.h"
 #include "host/memory.h"
 #include "host/runtime_error.h"
+#include "host/test_hooks.h"
 #include "platform/fonts.h"
 
 #include <QAbstractEventDispatcher>
@@ -171,10 +172,20 @@ constexpr RuntimeCallTable kCallTable = {
     endProgramEntry,
 };
 
-std::string executablePath() {
+// The executable's path, split at its last slash.
+struct ProgramPath {
+  std::string directory;        // without trailing slash; empty when there is none
+  std::string fileName;
+  std::string moduleDirectory;  // with trailing slash; empty when the path has no slash
+};
+
+ProgramPath programPath() {
   char buf[4096];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  const std::string path = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {{}, path, {}};
+  return {path.substr(0, slash), path.substr(slash + 1), path.substr(0, slash + 1)};
 }
 
 bool bindHandlers(WindowTemplateState& ws, std::span<const HandlerEntry> codeBase) {
@@ -266,11 +277,10 @@ void initialise(const ProgramHeader& header) {
   s.codeBase = header.codeBase;
   s.oleInitialised = true;
 
-  const std::string path = executablePath();
-  const auto slash = path.rfind('/');
-  s.programDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash);
-  s.programFileName = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (s.moduleDirectory.empty() && slash != std::string::npos) s.moduleDirectory = path.substr(0, slash + 1);
+  ProgramPath path = programPath();
+  s.programDirectory = std::move(path.directory);
+  s.programFileName = std::move(path.fileName);
+  if (s.moduleDirectory.empty()) s.moduleDirectory = std::move(path.moduleDirectory);
   if (!s.programDirectory.empty() && chdir(s.programDirectory.c_str()) != 0) {
     // An unreachable program directory leaves the current directory as it is.
   }
@@ -386,9 +396,7 @@ int hostMain(int argc, char** argv, int (*programEntry)()) {
   QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the host decides when to quit
   platform::applyDefaultFont(app);
-  const std::string path = executablePath();
-  const auto slash = path.rfind('/');
-  state().moduleDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  state().moduleDirectory = programPath().moduleDirectory;
 
   programEntry();
   // The exit hook.

@@ -9,6 +9,7 @@
 #include "host/memory.h"
 #include "host/runtime_error.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "platform/codec.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"

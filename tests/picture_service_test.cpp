@@ -2,6 +2,7 @@
 // decoded into a new pixmap, or null.
 #include "host/host_service.h"
 #include "host/runtime_host.h"
+#include "tests/fuzz/picture_check.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,6 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,3 +335,16 @@ TEST(PictureService, RecognisedOnlyByTheListedFirstBytes) {
 }
 
 }  // namespace
+
+TEST(PictureService, FuzzRegressionsHold) {
+  namespace fs = std::filesystem;
+  const fs::path dir = ZELVO_PICTURE_REGRESSIONS;
+  ASSERT_TRUE(fs::is_directory(dir)) << dir;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(zelvo::fuzz::pictureInputHolds({reinterpret_cast<const std::byte*>(raw.data()), raw.size()}))
+        << entry.path();
+  }
+}

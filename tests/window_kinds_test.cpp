@@ -5,6 +5,7 @@
 #include "components/standard_kinds.h"
 #include "host/host_service.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "platform/codec.h"
 #include "templates/kind_data.h"
 #include "tests/support/fake_kinds.h"
