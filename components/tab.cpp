@@ -1,5 +1,6 @@
 // The `Tab` kind: a tab control whose pages hold other components, or, in its
 // header-less mode, a plain container that shows one page's members at a time.
+#include "components/control_support.h"
 #include "components/kind_support.h"
 #include "components/standard_kinds.h"
 #include "host/host_service.h"
@@ -13,8 +14,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace zelvo::components {
@@ -47,30 +46,6 @@ QTabWidget::TabPosition qtPosition(std::uint32_t position) {
     case 3: return QTabWidget::East;
     default: return QTabWidget::North;
   }
-}
-
-// The page titles as one text: one title per line, lines ended by CR LF
-// (a bare LF is taken too). The empty text is no titles.
-std::vector<std::string> splitTitles(std::string_view text) {
-  std::vector<std::string> titles;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    titles.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return titles;
-}
-
-std::string joinTitles(const std::vector<std::string>& titles) {
-  std::string text;
-  for (std::size_t k = 0; k < titles.size(); ++k) {
-    if (k > 0) text += "\r\n";
-    text += titles[k];
-  }
-  return text;
 }
 
 class TabObject : public KindObject {
@@ -148,7 +123,7 @@ class TabObject : public KindObject {
         return 0;
       }
       case kPageTitles:
-        data_.pageTitles = splitTitles(textArgument(value));
+        data_.pageTitles = controls::splitItems(textArgument(value));  // one title a line, as item lists
         return 1;  // a new set of pages needs a new control
       case kContainerMode: data_.containerMode = word; return 1;
       case kOpaque: data_.opaqueBackground = word; applyBackground(); return 0;
@@ -166,7 +141,7 @@ class TabObject : public KindObject {
       case kOpaque: *value = data_.opaqueBackground; return;
       case kColour: *value = data_.colour; return;
       case kFont: *value = data_.font ? scratch_.byteSet(templates::writeLogFont(*data_.font)) : 0; return;
-      case kPageTitles: *value = scratch_.text(joinTitles(data_.pageTitles)); return;
+      case kPageTitles: *value = scratch_.text(controls::joinItems(data_.pageTitles)); return;
       default: *value = 0;
     }
   }

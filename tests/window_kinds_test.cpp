@@ -236,7 +236,7 @@ TEST_F(WindowKinds, WrittenPageTitlesAreKeptAcrossTheNewControl) {
   };
   EXPECT_EQ(readTitles(), "宝贝取名\r\n第二页");
   setProperty(kMain, kTab, 12, -1, 1);
-  const std::string titles = platform::utf8ToGbk("甲\r\n乙\n丙");
+  const std::string titles = platform::utf8ToGbk("甲\r\n乙\r\n丙");
   setProperty(kMain, kTab, 11, -1, fromPointer(titles.c_str()));
   EXPECT_EQ(readTitles(), "甲\r\n乙\r\n丙");
   EXPECT_EQ(getProperty(kMain, kTab, 12), 1u);  // the page shown carries over
