@@ -3,6 +3,7 @@
 #include "host/host_service.h"
 #include "host/runtime_host.h"
 #include "tests/fuzz/picture_check.h"
+#include "tests/support/regression_inputs.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,8 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,11 +339,6 @@ TEST(PictureService, FuzzRegressionsHold) {
   namespace fs = std::filesystem;
   const fs::path dir = ZELVO_PICTURE_REGRESSIONS;
   ASSERT_TRUE(fs::is_directory(dir)) << dir;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(zelvo::fuzz::pictureInputHolds({reinterpret_cast<const std::byte*>(raw.data()), raw.size()}))
-        << entry.path();
-  }
+  for (const auto& [path, bytes] : zelvo::testing::regressionInputs(dir))
+    EXPECT_TRUE(zelvo::fuzz::pictureInputHolds(bytes)) << path;
 }
