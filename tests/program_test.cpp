@@ -10,6 +10,7 @@
 #include "components/standard_controls.h"
 #include "host/blocks.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "mainwindow/ids.h"
 #include "mainwindow/program.h"
 #include "platform/clipboard.h"
