@@ -11,8 +11,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
@@ -242,6 +244,18 @@ void processPendingMessages() {
   // A pending quit stays queued for the loop: nothing more is taken before it.
   if (state().quitPosted || QCoreApplication::instance() == nullptr) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void waitForMessages(std::uint32_t milliseconds) {
+  if (state().quitPosted || QCoreApplication::instance() == nullptr) return;
+  bool due = false;
+  QTimer wake;  // ends the last wait; a precise timer never fires early
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&wake, &QTimer::timeout, [&due] { due = true; });
+  wake.start(static_cast<int>(std::min<std::uint32_t>(milliseconds, 60000)));
+  while (!due && !state().quitPosted)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void initialise(const ProgramHeader& header) {

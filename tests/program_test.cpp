@@ -317,6 +317,28 @@ TEST_F(ProgramTest, NoSexSelectedListsOneEmptyLineUntilStopped) {
   EXPECT_TRUE(idle());
 }
 
+TEST_F(ProgramTest, StepsThatListNothingWaitForEventsAndStillReadTheForm) {
+  // Fixed-character mode without a sex: each step draws one score (one tick)
+  // and only the 21 scores make different lines, so the run soon lists
+  // nothing new. A step that lists nothing waits for events instead of
+  // starting the next one at once: tens of steps in 300 ms, not thousands.
+  host::setProperty(kMainWindow, main::kBoy, components::checkBox::kChecked, -1, 0);
+  host::setProperty(kMainWindow, main::kFixOption, components::checkBox::kChecked, -1, 1);
+  const std::uint32_t start = tick;
+  std::uint32_t ticksIn300Ms = 0;
+  QTimer::singleShot(300, [&] {
+    ticksIn300Ms = (tick - start) / 17;
+    // The next step reads the form again: with a sex the run lists again.
+    QTest::mouseClick(widget(main::kGirl), Qt::LeftButton);
+  });
+  clickStart();
+  EXPECT_GT(ticksIn300Ms, 0u);
+  EXPECT_LT(ticksIn300Ms, 21u * 2 + 100);  // each listed row also draws its pause
+  EXPECT_EQ(nameRows().size(), 50u);
+  EXPECT_TRUE(idle());
+  EXPECT_EQ(count("已经为您准备了50个名字！"), 1u);
+}
+
 TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
   if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
   shown.clear();
