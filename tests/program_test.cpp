@@ -7,6 +7,7 @@
 #include "components/list_view.h"
 #include "components/standard_controls.h"
 #include "host/blocks.h"
+#include "host/host_state.h"
 #include "host/runtime_host.h"
 #include "mainwindow/ids.h"
 #include "mainwindow/program.h"
@@ -337,6 +338,55 @@ TEST_F(ProgramTest, StepsThatListNothingWaitForEventsAndStillReadTheForm) {
   EXPECT_EQ(nameRows().size(), 50u);
   EXPECT_TRUE(idle());
   EXPECT_EQ(count("已经为您准备了50个名字！"), 1u);
+}
+
+// The component whose widget holds `w`, or 0.
+ComponentId componentOf(const QWidget* w) {
+  WindowTemplateState* ws = findWindowState(kMainWindow);
+  for (; w != nullptr; w = w->parentWidget())
+    for (std::size_t k = 1; k < ws->loaded->components.size(); ++k)
+      if (ws->loaded->components[k].widget == w) {
+        const templates::ComponentRecord* r = ws->tmpl.component(k);
+        return r != nullptr ? r->id : 0;
+      }
+  return 0;
+}
+
+TEST_F(ProgramTest, TabWalksTheTabStopsInTemplateOrderAndShiftTabBack) {
+  // The template's tab stops in record order: the order the user expects.
+  std::vector<ComponentId> expected;
+  const templates::WindowTemplate& tmpl = findWindowState(kMainWindow)->tmpl;
+  for (std::size_t k = 1; k < tmpl.records.size(); ++k)
+    if (const auto* r = tmpl.component(k); r != nullptr && (r->flags & 0x4) != 0) expected.push_back(r->id);
+  ASSERT_EQ(expected.front(), main::kStart);
+  ASSERT_EQ(expected.size(), 15u);
+
+  QWidget* window = widget(0);
+  window->show();
+  QApplication::setActiveWindow(window);
+  widget(main::kStart)->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  auto walk = [&](Qt::KeyboardModifiers modifiers) {
+    std::vector<ComponentId> seen = {componentOf(QApplication::focusWidget())};
+    for (std::size_t k = 0; k < expected.size() + 1; ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+      const ComponentId c = componentOf(QApplication::focusWidget());
+      if (seen.back() != c) seen.push_back(c);
+      if (c == main::kStart) break;
+    }
+    return seen;
+  };
+  std::vector<ComponentId> forward = expected;
+  forward.push_back(main::kStart);
+  // Qt lets Tab stop once on an exclusive radio pair, on its checked button.
+  std::vector<ComponentId> qtForward = forward;
+  std::erase(qtForward, main::kGirl);
+  const std::vector<ComponentId> tabbed = walk(Qt::NoModifier);
+  EXPECT_TRUE(tabbed == forward || tabbed == qtForward) << ::testing::PrintToString(tabbed);
+  std::vector<ComponentId> backward(forward.rbegin(), forward.rend());
+  std::vector<ComponentId> qtBackward(qtForward.rbegin(), qtForward.rend());
+  const std::vector<ComponentId> backTabbed = walk(Qt::ShiftModifier);
+  EXPECT_TRUE(backTabbed == backward || backTabbed == qtBackward) << ::testing::PrintToString(backTabbed);
 }
 
 TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
