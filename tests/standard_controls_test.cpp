@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QImage>
@@ -734,6 +735,34 @@ TEST(StandardControlsEdit, PasswordCaseConversionAndLengthLimit) {
   setWord(0x16010010, editBox::kMaximumLength, 0);
   QTest::keyClicks(edit, "XY");
   EXPECT_EQ(edit->text(), QStringLiteral("AB1Cxy"));
+  resetForTests();
+}
+
+TEST(StandardControlsEdit, ASingleLineBoxDropsLineBreaksAndControlCharactersAMultiLineOneKeepsThem) {
+  platform::applyDefaultFont(*qApp);
+  const auto paste = [](QWidget* w, const QString& clip) {
+    QApplication::clipboard()->setText(clip);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  };
+  const QString nul = QStringLiteral("张") + QChar(0) + QStringLiteral("三\t");
+  ASSERT_TRUE(loadSingle(kEditBoxType, editData(""), kNotes));
+  auto* line = widgetOf<QLineEdit>(kNotes);
+  paste(line, QStringLiteral("李\n王\r\n赵"));
+  EXPECT_EQ(text(kNotes, editBox::kContent), "李王赵");
+  EXPECT_EQ(line->cursorPosition(), 3);
+  line->setCursorPosition(1);
+  paste(line, nul);
+  EXPECT_EQ(text(kNotes, editBox::kContent), "李张三王赵");
+  EXPECT_EQ(line->cursorPosition(), 3);
+  setText(kNotes, editBox::kContent, "甲\r\n乙");
+  EXPECT_EQ(text(kNotes, editBox::kContent), "甲乙");
+
+  ASSERT_TRUE(loadSingle(kEditBoxType, editData(""), kNotes));
+  setWord(kNotes, editBox::kMultiLine, 1);
+  auto* area = widgetOf<QPlainTextEdit>(kNotes);
+  ASSERT_NE(area, nullptr);
+  paste(area, QStringLiteral("李\n王"));
+  EXPECT_EQ(area->toPlainText(), QStringLiteral("李\n王"));
   resetForTests();
 }
 
