@@ -104,6 +104,12 @@ void chainTabOrder(LoadedWindow& loaded) {
   }
 }
 
+// A minimised window comes back as it was before, maximised included.
+void restoreMinimised(QWidget* w) {
+  w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  w->show();
+}
+
 void destroyLive(LoadedWindow& loaded) {
   for (std::size_t k = loaded.components.size(); k-- > 0;) {
     LiveComponent& c = loaded.components[k];
@@ -150,7 +156,7 @@ bool loadWindow(WindowId window, bool modal) {
     QWidget* w = ws->loaded->components.empty() ? nullptr : ws->loaded->components[0].widget.data();
     if (w != nullptr) {
       if (w->isMinimized()) {
-        w->showNormal();
+        restoreMinimised(w);
       } else {
         w->raise();
         w->activateWindow();

@@ -423,6 +423,28 @@ TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
   // A second double-click only brings it forward: no second message.
   dispatchEvent(dbl);
   EXPECT_EQ(shown.size(), 1u);
+
+  // A resize that moves nothing refits it too.
+  window->showNormal();
+  QApplication::processEvents();
+  const QPoint at = window->pos();
+  window->resize(window->width() + 37, window->height() - 21);
+  QApplication::processEvents();
+  EXPECT_EQ(window->pos(), at);
+  EXPECT_EQ(static_cast<std::int32_t>(getProperty(kConsultWindow, consult::kBrowser, 2)), window->width() - 16);
+  EXPECT_EQ(static_cast<std::int32_t>(getProperty(kConsultWindow, consult::kBrowser, 3)), window->height() - 16);
+
+  // Minimised while maximised, a double-click brings it back maximised.
+  window->showMaximized();
+  QApplication::processEvents();
+  window->setWindowState(window->windowState() | Qt::WindowMinimized);
+  QApplication::processEvents();
+  ASSERT_TRUE(window->isMinimized());
+  dispatchEvent(dbl);
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_TRUE(window->isMaximized());
+  EXPECT_EQ(shown.size(), 1u);
 }
 
 TEST_F(ProgramTest, TheExitPromptOpensTheVendorPageOnlyOnYesAndAlwaysCloses) {
