@@ -328,13 +328,28 @@ bool SolarToLunar(SolarDate date, LunarDate& out) {
   return DayNumberToLunar(static_cast<std::int32_t>(serialOf(date) - kDayZero), out);
 }
 
+namespace {
+constexpr SolarDate kLastSolarDate{2048, 12, 31};
+
+// Fields compare in date order here: days past a month's end are at most 30.
+bool inTable(SolarDate d) {
+  return CompareDates(d, kFirstSolarDate) >= 0 && CompareDates(d, kLastSolarDate) <= 0;
+}
+SolarDate clampedToTable(SolarDate d) {
+  if (CompareDates(d, kFirstSolarDate) < 0) return kFirstSolarDate;
+  return CompareDates(d, kLastSolarDate) > 0 ? kLastSolarDate : d;
+}
+}  // namespace
+
 bool LunarToSolar(LunarDate target, SolarDate& out) {
   if (!inLunarRange(target.year) || target.month < 1 || target.month > 12) return false;
   if (target.leap && leapMonthOf(target.year) != target.month) target.leap = false;
   // A day the month lacks is never found; the search would give up after 100 steps.
   if (target.day < 1 || target.day > LunarMonthLength(target.year, target.month, target.leap)) return false;
 
-  SolarDate candidate{target.year, target.month, target.day};
+  // The candidate stays on the table's days: a start or a jump beyond an end
+  // begins at that end, and a day's step beyond it means the date lies beyond.
+  SolarDate candidate = clampedToTable({target.year, target.month, target.day});
   LunarDate found;
   if (!SolarToLunar(candidate, found)) return false;
   int k = CompareDates(found, target);
@@ -346,8 +361,10 @@ bool LunarToSolar(LunarDate target, SolarDate& out) {
       }
       // The same numbers in the other month of the pair: jump across it.
       StepDays(candidate, found.leap ? -31 : 31);
+      candidate = clampedToTable(candidate);
     } else {
       StepDays(candidate, -k);
+      if (!inTable(candidate)) return false;
     }
     if (!SolarToLunar(candidate, found)) return false;
     k = CompareDates(found, target);

@@ -73,11 +73,11 @@ bool DayNumberToLunar(std::int32_t n, LunarDate& out);
 // The day is not checked against the month's length (it rolls over).
 bool SolarToLunar(SolarDate date, LunarDate& out);
 
-// Finds the Gregorian date by stepping a candidate toward the lunar date.
-// A leap flag for a month that has no leap month is ignored. Refused: years
-// outside 1901-2049, months outside 1-12, days that the month lacks, and any
-// search that steps outside what SolarToLunar accepts (so lunar 1901 before
-// the 19th of the second month and dates after 2048-12-31).
+// Finds the Gregorian date by stepping a candidate toward the lunar date,
+// never leaving 1901-02-19 to 2048-12-31. A leap flag for a month that has no
+// leap month is ignored. Refused: years outside 1901-2049, months outside
+// 1-12, days that the month lacks, and dates after 2048-12-31 (lunar 2048
+// from the 28th of the eleventh month on, and lunar 2049).
 bool LunarToSolar(LunarDate date, SolarDate& out);
 
 // 1-24 when a solar term begins on that day, else 0.

@@ -12,6 +12,7 @@
 #include "platform/qtext.h"
 #include "templates/kind_data.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -67,7 +69,7 @@ namespace {
 constexpr int kButtonWidth = 20;
 constexpr int kHeaderBand = 30;       // pop-up band above the grid, holding the selectors
 constexpr int kHeaderTextLeft = 175;
-constexpr int kTextInset = 3;         // cell texts from the cell's top and bottom
+constexpr int kTextInset = 4;         // ink of the cell texts from the frame lines, clear of the inner frames
 constexpr int kFooterInset = 5;
 constexpr int kDefaultWidth = 220;
 constexpr int kDefaultHeight = 24;
@@ -158,6 +160,8 @@ class GridView : public QWidget {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  void hoverMoved(int previous);
+
   LunarDateBox* owner_;
 };
 
@@ -177,6 +181,13 @@ class Popup : public QWidget {
     months->setFont(QApplication::font());
     years->setGeometry(3, 4, 102, 22);
     months->setGeometry(107, 4, 61, 22);
+    // Styles that open the list as a menu around the current entry ignore the
+    // row limit and let 146 years fill the screen; a plain drop-down keeps it.
+    for (QComboBox* box : {years, months}) {
+      box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+      box->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      box->view()->window()->installEventFilter(this);
+    }
     years->setMaxVisibleItems(16);
     months->setMaxVisibleItems(13);
   }
@@ -199,10 +210,21 @@ class Popup : public QWidget {
                Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, header);
   }
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // The Escape that closes a selector's list reaches the pop-up next, in the
+  // same delivery; until control returns to the loop it is the list's.
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::Hide) {
+      listJustClosed_ = true;
+      QTimer::singleShot(0, this, [this] { listJustClosed_ = false; });
+    }
+    return QWidget::eventFilter(watched, e);
+  }
 
  private:
   LunarDateBox* owner_;
+  bool listJustClosed_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -315,14 +337,7 @@ class LunarDateBox : public KindObject {
     if (model_.setGregorian(d)) gridMoved();
   }
   void moveMonths(int months) {
-    const SolarDate s = model_.solar();
-    const int index = s.year * 12 + (s.month - 1) + months;
-    const int year = index / 12;
-    const int month = index % 12 + 1;
-    const int day = std::min<int>(s.day, calendar::GregorianMonthDays(year, month));
-    if (model_.setGregorian({static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                             static_cast<std::uint16_t>(day)}))
-      gridMoved();
+    if (model_.moveMonths(months)) gridMoved();
   }
   void pickCurrent() { pick(model_.solar()); }
 
@@ -521,10 +536,21 @@ void DotsButton::focusOutEvent(QFocusEvent* e) {
 void Popup::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     e->accept();
-    if (owner_ != nullptr) owner_->closePopup(true);
+    if (owner_ != nullptr && !listJustClosed_) owner_->closePopup(true);
     return;
   }
   QWidget::keyPressEvent(e);
+}
+
+// A press on the header band beside the selectors cancels, as Escape does.
+// Presses on the grid that it leaves alone arrive here too, below the band.
+void Popup::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && QRect(0, 0, width(), kHeaderBand).contains(e->position().toPoint())) {
+    e->accept();
+    if (owner_ != nullptr) owner_->closePopup(true);
+    return;
+  }
+  QWidget::mousePressEvent(e);
 }
 
 void Popup::closeEvent(QCloseEvent* e) {
@@ -545,52 +571,80 @@ CellLook lookOf(const lunarGrid::DayCell& c, const MonthModel& m, bool hovered) 
   return {kDayColour, kLunarText, Qt::black};
 }
 
-void paintCell(QPainter& p, int index, const MonthModel& m, bool hovered, bool today) {
+// Baselines of the two cell texts from the top of a cell's frame. They go by
+// the ink of an ideograph and of the digits: the CJK faces' line box is far
+// taller than their glyphs, and aligning by it leaves the texts touching in
+// the middle with blank space above and below.
+struct CellTextLayout {
+  int lunarBaseline;
+  int gregorianBaseline;
+};
+
+CellTextLayout cellTextLayout(const QFontMetrics& fm) {
+  const QRect ideograph = fm.boundingRect(QChar(0x56FD));  // 国, as tall as the ideographs get
+  const QRect digit = fm.boundingRect(QLatin1Char('0'));
+  const int frameBottom = lunarGrid::kRowHeight;        // the frame's last row
+  return {kTextInset - ideograph.top(), frameBottom - kTextInset - digit.bottom()};
+}
+
+void drawCentred(QPainter& p, const QRect& frame, int baseline, const QString& text) {
+  const int width = p.fontMetrics().horizontalAdvance(text);
+  p.drawText(QPoint(frame.left() + (frame.width() - width) / 2, frame.top() + baseline), text);
+}
+
+void paintCell(QPainter& p, int index, const MonthModel& m, bool hovered, bool today, const CellTextLayout& layout) {
   const lunarGrid::DayCell& c = m.cells()[static_cast<std::size_t>(index)];
   const QRect frame = lunarGrid::cellFrame(index);
   const CellLook look = lookOf(c, m, hovered);
   p.setPen(kLineColour);
   p.setBrush(look.fill);
   p.drawRect(frame.adjusted(0, 0, -1, -1));
-  if (today) {  // today: a second frame just inside
+  // Today and the selected day get frames inside the cell's, clear of the texts.
+  if (today) {
     p.setPen(kTodayFrame);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(frame.adjusted(1, 1, -2, -2));
+  }
+  if (c.solar == m.solar() && c.inMonth) {
+    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame.adjusted(2, 2, -3, -3));
   }
-  if (c.solar == m.solar() && c.inMonth) {  // the selected day: a dotted frame
-    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(frame.adjusted(3, 3, -4, -4));
-  }
-  const QRect texts = frame.adjusted(0, kTextInset, 0, -kTextInset);
   if (c.lunar.year != 0) {
     const std::string lunar =
         c.lunar.day == 1 ? calendar::LunarMonthName(c.lunar.month, c.lunar.leap) : calendar::LunarDayName(c.lunar.day);
     p.setPen(look.lunarText);
-    p.drawText(texts, Qt::AlignTop | Qt::AlignHCenter | Qt::TextSingleLine, platform::fromGbk(lunar));
+    drawCentred(p, frame, layout.lunarBaseline, platform::fromGbk(lunar));
   }
   const QString gregorian = c.solar.day == 1 ? QStringLiteral("%1.1").arg(c.solar.month) : QString::number(c.solar.day);
   p.setPen(look.gregorianText);
-  p.drawText(texts, Qt::AlignBottom | Qt::AlignHCenter | Qt::TextSingleLine, gregorian);
+  drawCentred(p, frame, layout.gregorianBaseline, gregorian);
 }
 
-void GridView::paintEvent(QPaintEvent*) {
+// Parts outside the region asked for are skipped (a hover asks for two cells
+// and the footer); the painter clips the rest.
+void GridView::paintEvent(QPaintEvent* e) {
   if (owner_ == nullptr) return;
   const MonthModel& m = owner_->model();
+  const QRegion& dirty = e->region();
   QPainter p(this);
   using namespace lunarGrid;
   const QRect header(0, 0, kGridWidth, kBandHeight);
-  p.fillRect(header, kBandColour);
-  p.setPen(kLineColour);
-  p.drawRect(header.adjusted(0, 0, -1, -1));
-  for (int k = 0; k < kColumns; ++k) {
-    p.setPen(k >= 5 ? kWeekendHeader : QColor(Qt::white));
-    p.drawText(QRect(k * kColumnWidth, 0, kColumnWidth, kBandHeight), Qt::AlignCenter,
-               platform::fromGbk(calendar::WeekdayName(k + 1)));
+  if (dirty.intersects(header)) {
+    p.fillRect(header, kBandColour);
+    p.setPen(kLineColour);
+    p.drawRect(header.adjusted(0, 0, -1, -1));
+    for (int k = 0; k < kColumns; ++k) {
+      p.setPen(k >= 5 ? kWeekendHeader : QColor(Qt::white));
+      p.drawText(QRect(k * kColumnWidth, 0, kColumnWidth, kBandHeight), Qt::AlignCenter,
+                 platform::fromGbk(calendar::WeekdayName(k + 1)));
+    }
   }
+  const CellTextLayout layout = cellTextLayout(p.fontMetrics());
   for (int k = 0; k < kCellCount; ++k)
-    paintCell(p, k, m, k == hovered, owner_->isToday(m.cells()[static_cast<std::size_t>(k)].solar));
-  const QRect footer(0, kBandHeight + kRows * kRowHeight, kGridWidth, kBandHeight);
+    if (dirty.intersects(cellFrame(k)))
+      paintCell(p, k, m, k == hovered, owner_->isToday(m.cells()[static_cast<std::size_t>(k)].solar), layout);
+  const QRect footer = footerRect();
   p.fillRect(footer, kBandColour);
   p.setPen(Qt::white);
   const QRect inside = footer.adjusted(kFooterInset, 0, -kFooterInset, 0);
@@ -598,14 +652,22 @@ void GridView::paintEvent(QPaintEvent*) {
   p.drawText(inside, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, hoverText);
 }
 
+// Only the cell left, the cell entered and the footer with the hover text change.
+void GridView::hoverMoved(int previous) {
+  for (int index : {previous, hovered})
+    if (index >= 0) update(lunarGrid::cellFrame(index));
+  update(lunarGrid::footerRect());
+}
+
 void GridView::mouseMoveEvent(QMouseEvent* e) {
   QWidget::mouseMoveEvent(e);
   if (owner_ == nullptr) return;
   const int index = lunarGrid::cellAt(e->position().toPoint());
   if (index == hovered) return;
+  const int previous = hovered;
   hovered = index;
   hoverText.clear();
-  update();
+  hoverMoved(previous);
   if (index < 0) return;
   const lunarGrid::DayCell& c = owner_->model().cells()[static_cast<std::size_t>(index)];
   if (!c.inMonth) return;
@@ -615,9 +677,10 @@ void GridView::mouseMoveEvent(QMouseEvent* e) {
 
 void GridView::leaveEvent(QEvent* e) {
   QWidget::leaveEvent(e);
+  const int previous = hovered;
   hovered = -1;
   hoverText.clear();
-  update();
+  hoverMoved(previous);
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* e) {
@@ -681,6 +744,11 @@ host::AnyOperation lunarDateBoxOperations(host::InterfaceCode code) {
   return kindOperations<LunarDateBox>(code);
 }
 
+// Code 1 hands over the host's service entry; the library answers no other.
+std::intptr_t notifyDateBoxLibrary(int code, std::uintptr_t p1, std::uintptr_t p2) {
+  return code == host::kNotifyInit ? notifyLibrary(code, p1, p2) : -1;
+}
+
 }  // namespace
 
 QWidget* lunarDateBox::openPopup(host::ComponentObject* box) {
@@ -696,7 +764,7 @@ const host::ComponentType& lunarDateBoxType() {
 }
 
 const host::SupportLibrary& lunarDateBoxLibrary() {
-  static const host::SupportLibrary library = {1, &lunarDateBoxType(), notifyLibrary};
+  static const host::SupportLibrary library = {1, &lunarDateBoxType(), notifyDateBoxLibrary};
   return library;
 }
 

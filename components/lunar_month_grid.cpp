@@ -49,11 +49,40 @@ void MonthModel::setView(View view) {
   rebuild();
 }
 
+bool MonthModel::moveMonths(int months) {
+  if (view_ == View::kGregorian) {
+    const int index = solar_.year * 12 + (solar_.month - 1) + months;
+    if (index < 0) return false;
+    const int year = index / 12;
+    const int month = index % 12 + 1;
+    const int day = std::min<int>(solar_.day, calendar::GregorianMonthDays(year, month));
+    return setGregorian({static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                         static_cast<std::uint16_t>(day)});
+  }
+  // From the first day of one lunar month to the next, or back to the last
+  // day of the previous one and from there to its first.
+  SolarDate first = solar_;
+  calendar::StepDays(first, -(lunar_.day - 1));
+  LunarDate month = lunar_;
+  for (; months > 0; --months) {
+    calendar::StepDays(first, calendar::LunarMonthLength(month.year, month.month, month.leap));
+    if (!calendar::SolarToLunar(first, month)) return false;
+  }
+  for (; months < 0; ++months) {
+    calendar::StepDays(first, -1);
+    if (!calendar::SolarToLunar(first, month)) return false;
+    calendar::StepDays(first, -(month.day - 1));
+  }
+  const int length = calendar::LunarMonthLength(month.year, month.month, month.leap);
+  calendar::StepDays(first, std::min<int>(lunar_.day, length) - 1);
+  return setGregorian(first);
+}
+
 void MonthModel::rebuild() {
   SolarDate start{solar_.year, solar_.month, 1};
-  if (view_ == View::kLunar) {
-    SolarDate first;
-    if (calendar::LunarToSolar({lunar_.year, lunar_.month, 1, lunar_.leap}, first)) start = first;
+  if (view_ == View::kLunar) {  // the lunar month's first day
+    start = solar_;
+    calendar::StepDays(start, -(lunar_.day - 1));
   }
   calendar::StepDays(start, -(calendar::WeekdayOf(start) - 1));  // Monday first
   SolarDate day = start;
@@ -96,6 +125,8 @@ QRect cellFrame(int index) {
   const int column = index % kColumns;
   return {column * kColumnWidth, kBandHeight + row * kRowHeight, kColumnWidth + 1, kRowHeight + 1};
 }
+
+QRect footerRect() { return {0, kBandHeight + kRows * kRowHeight, kGridWidth, kBandHeight}; }
 
 int cellAt(QPoint point) {
   for (int k = 0; k < kCellCount; ++k)

@@ -66,6 +66,9 @@ class MonthModel {
   LunarDate lunar() const { return lunar_; }
   View view() const { return view_; }
   void setView(View view);
+  // Moves by whole months of the view's calendar (a leap month counts as one),
+  // keeping the day as far as the target month has it. False when refused.
+  bool moveMonths(int months);
 
   // The day painted as marked (the date at opening); zero until set.
   SolarDate marked;
@@ -92,6 +95,8 @@ class MonthModel {
 QRect cellFrame(int index);
 // The first cell whose frame holds the point, -1 for none.
 int cellAt(QPoint point);
+// The band below the six rows: the month's terms and the hovered date.
+QRect footerRect();
 
 // The selector lists (GBK) and positions. Lunar years list as 甲午(马)-2014,
 // Gregorian ones as "公历 2014 年"; lunar months add the leap month right

@@ -248,7 +248,6 @@ TEST(CalendarConversion, KnownDates) {
     LunarDate l;
     ASSERT_TRUE(SolarToLunar(c.solar, l)) << c.solar.year << "-" << c.solar.month << "-" << c.solar.day;
     EXPECT_EQ(l, c.lunar) << c.solar.year << "-" << c.solar.month << "-" << c.solar.day;
-    if (c.lunar == lunar(1901, 1, 1)) continue;  // its search starts before the range: refused below
     SolarDate s;
     ASSERT_TRUE(LunarToSolar(c.lunar, s));
     EXPECT_EQ(s, c.solar);
@@ -278,9 +277,7 @@ TEST(CalendarConversion, RefusalsLeaveOutputsUntouched) {
       lunar(1900, 12, 1), lunar(2050, 1, 1), lunar(2014, 0, 1), lunar(2014, 13, 1),
       lunar(2014, 1, 0), lunar(2014, 1, 31), lunar(1901, 1, 30),  // days the month lacks
       lunar(2014, 9, 30, true),                                  // the leap ninth month has 29
-      lunar(2049, 1, 1),  // the search starts at 2049-01-01, which SolarToLunar refuses
-      lunar(1901, 1, 1), lunar(1901, 2, 18),  // ... or before 1901-02-19
-      lunar(2048, 11, 28),                    // ... or steps past 2048-12-31
+      lunar(2049, 1, 1), lunar(2048, 11, 28),  // past the table's last day, 2048-12-31
       lunar(65535, 65535, 65535, true),
   };
   for (const LunarDate& l : refused) {
@@ -299,48 +296,37 @@ TEST(CalendarConversion, LeapFlagForAMonthWithoutLeapIsIgnored) {
   EXPECT_EQ(without, solar(2015, 10, 13));
 }
 
-// Every day of the range, each the previous plus one: the lunar dates follow
-// each other month by month as the tables say, and convert back, except
-// where the search for them starts before 1901-02-19 and is refused.
+// Every lunar date of the tables in calendar order, beside a Gregorian day
+// that advances by one: each day of the table converts to its lunar date and
+// back, and exactly the lunar dates past the table's last day are refused.
 TEST(CalendarConversion, ExhaustiveRoundTrip) {
   SolarDate day = solar(1901, 2, 19);
-  LunarDate previous;
-  ASSERT_TRUE(SolarToLunar(day, previous));
-  ASSERT_EQ(previous, lunar(1901, 1, 1));
-  int days = 1;
-  int refusedBack = 0;
-  while (CompareDates(day, solar(2048, 12, 31)) < 0) {
-    StepDays(day, 1);
+  int days = 0;
+  int refused = 0;
+  const auto check = [&](const LunarDate& l) {
+    SolarDate back = solar(7, 7, 7);
+    if (CompareDates(day, solar(2048, 12, 31)) > 0) {
+      EXPECT_FALSE(LunarToSolar(l, back)) << l.year << " " << l.month << " " << l.day << " " << l.leap;
+      ++refused;
+      return;
+    }
+    LunarDate forth;
+    ASSERT_TRUE(SolarToLunar(day, forth)) << day.year << "-" << day.month << "-" << day.day;
+    ASSERT_EQ(forth, l) << day.year << "-" << day.month << "-" << day.day;
+    ASSERT_TRUE(LunarToSolar(l, back)) << l.year << " " << l.month << " " << l.day << " " << l.leap;
+    ASSERT_EQ(back, day) << l.year << " " << l.month << " " << l.day << " " << l.leap;
     ++days;
-    LunarDate l;
-    ASSERT_TRUE(SolarToLunar(day, l)) << day.year << "-" << day.month << "-" << day.day;
-
-    LunarDate expected = previous;
-    if (previous.day < LunarMonthLength(previous.year, previous.month, previous.leap)) {
-      ++expected.day;
-    } else if (!previous.leap && LeapMonthOf(previous.year) == previous.month) {
-      expected = lunar(previous.year, previous.month, 1, true);
-    } else if (previous.month < 12) {
-      expected = lunar(previous.year, previous.month + 1, 1);
-    } else {
-      expected = lunar(previous.year + 1, 1, 1);
-    }
-    ASSERT_EQ(l, expected) << day.year << "-" << day.month << "-" << day.day;
-    previous = l;
-
-    SolarDate back;
-    const bool startsTooEarly = l.year == 1901 && (l.month == 1 || (l.month == 2 && l.day < 19));
-    if (startsTooEarly) {
-      EXPECT_FALSE(LunarToSolar(l, back));
-      ++refusedBack;
-    } else {
-      ASSERT_TRUE(LunarToSolar(l, back)) << l.year << " " << l.month << " " << l.day << " " << l.leap;
-      ASSERT_EQ(back, day);
-    }
-  }
+    StepDays(day, 1);
+  };
+  for (int y = 1901; y <= 2049; ++y)
+    for (int m = 1; m <= 12; ++m)
+      for (bool leap : {false, true}) {
+        if (leap && LeapMonthOf(y) != m) continue;
+        for (int d = 1; d <= LunarMonthLength(y, m, leap); ++d) check(lunar(y, m, d, leap));
+      }
   EXPECT_EQ(days, DaysBetween(solar(2048, 12, 31), solar(1901, 2, 19)) + 1);
-  EXPECT_EQ(previous, lunar(2048, 11, 27));
-  EXPECT_EQ(refusedBack, 29 + 18 - 1);  // lunar 1901 month 1 and 2/1-2/18, less 1/1 checked above
+  // Lunar 2048 from the 28th of the eleventh month, and all of 2049.
+  EXPECT_EQ(refused, LunarMonthLength(2048, 11, false) - 27 + LunarMonthLength(2048, 12, false) + LunarYearDays(2049));
 }
 
 // ---- Solar terms ----------------------------------------------------------------------

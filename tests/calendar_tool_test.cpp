@@ -35,6 +35,8 @@ TEST(CalendarTool, Commands) {
       {"to-lunar 1901-02-19", "1901 1 1 0\n"},
       {"to-solar 2014 9 1 leap", "2014-10-24\n"},
       {"to-solar 2014 9 1", "2014-09-24\n"},
+      {"to-solar 1901 1 1", "1901-02-19\n"},
+      {"to-solar 2048 11 27", "2048-12-31\n"},
       {"ganzhi 2014-02-04T06:03:10", "year 31 甲午\nmonth 3 丙寅\nday 43 丙午\nhour 28 辛卯\n"},
       {"ganzhi 2014-02-04", "year 30 癸巳\nmonth 2 乙丑\nday 43 丙午\nhour 25 戊子\n"},
       {"format 2014-06-05 '%Y年(%S)%M%D %y-%m-%d'", "甲午年(马)五月初八 2014-6-5\n"},
@@ -42,6 +44,7 @@ TEST(CalendarTool, Commands) {
       {"format 2014-02-04T00:00:00 %Y", "癸巳\n"},
       {"names 2014 9 1 leap", "闰九月 初一\n"},
       {"names 2014 1 20", "正月 二十\n"},
+      {"names 2015 9 1 leap", "九月 初一\n"},  // 2015 has no leap month: the flag is ignored
   };
   for (const auto& [args, expected] : cases) {
     const ToolRun r = run(args);
@@ -80,6 +83,7 @@ TEST(CalendarTool, BadArgumentsAndRefusedDatesExitWithTwo) {
       "to-solar 2014 9 x",
       "to-solar 2014 9 30 leap",
       "to-solar 2049 1 1",
+      "to-solar 2048 11 28",
       "to-solar 99999 1 1",
       "terms 1879",
       "terms 2080",
@@ -90,7 +94,6 @@ TEST(CalendarTool, BadArgumentsAndRefusedDatesExitWithTwo) {
       "ganzhi 2049-01-01",
       "format 2014-06-05",
       "format 1900-01-01 %Y",
-      "names 2015 9 1 leap",
       "names 2014 1 31",
       "names 2014 13 1",
   };

@@ -15,13 +15,18 @@
 #include "tests/support/fake_kinds.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -87,6 +92,28 @@ TEST(MonthGrid, SelectedDayIsInTheDisplayedMonthAcrossTheRange) {
           ASSERT_TRUE(m.cells()[static_cast<std::size_t>(cell)].inMonth) << y << "-" << mo << "-" << d;
         }
   }
+}
+
+// Lunar view, every lunar month of the range set to its first and to its last
+// day: the month's days are all on the grid (2048's eleventh month up to
+// 2048-12-31, the range's last day).
+TEST(MonthGrid, EveryLunarMonthShowsAllItsDays) {
+  grid::MonthModel m(grid::kFirstDate);
+  int checked = 0;
+  for (SolarDate day = grid::kFirstDate; calendar::CompareDates(day, grid::kLastDate) <= 0;
+       calendar::StepDays(day, 1)) {
+    LunarDate l;
+    ASSERT_TRUE(calendar::SolarToLunar(day, l));
+    const int length = calendar::LunarMonthLength(l.year, l.month, l.leap);
+    if (l.day != 1 && l.day != length && day != grid::kLastDate) continue;
+    ASSERT_TRUE(m.setGregorian(day));
+    int inMonth = 0;
+    for (const auto& c : m.cells()) inMonth += c.inMonth ? 1 : 0;
+    const int expected = l == LunarDate{2048, 11, 1, false} || day == grid::kLastDate ? 27 : length;
+    ASSERT_EQ(inMonth, expected) << day.year << "-" << day.month << "-" << day.day;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2 * (1818 + 11));  // the months of lunar 1901-2047, and 2048's first eleven
 }
 
 TEST(MonthGrid, RefusedDatesLeaveThePreviousDate) {
@@ -157,6 +184,40 @@ TEST(Selectors, GregorianMonthKeepsTheDayAsFarAsItGoes) {
   }
 }
 
+// PageUp and PageDown: whole months of the view's calendar, the day kept as
+// far as the target month has it; past the range's ends nothing moves.
+TEST(MonthGrid, MonthMovesFollowTheView) {
+  struct Case {
+    grid::View view;
+    SolarDate from;
+    int months;
+    SolarDate to;
+  };
+  constexpr auto kLunar = grid::View::kLunar;
+  constexpr auto kGregorian = grid::View::kGregorian;
+  const Case cases[] = {
+      {kLunar, {2014, 10, 23}, 1, {2014, 11, 21}},   // 九月三十 -> 闰九月廿九 (29 days)
+      {kLunar, {2014, 11, 21}, 1, {2014, 12, 20}},   // 闰九月廿九 -> 十月廿九
+      {kLunar, {2014, 12, 20}, -1, {2014, 11, 21}},  // and back
+      {kLunar, {2014, 6, 5}, -1, {2014, 5, 6}},      // 五月初八 -> 四月初八
+      {kLunar, {2014, 6, 5}, 1, {2014, 7, 4}},       // -> 六月初八
+      {kLunar, {2015, 2, 19}, -1, {2015, 1, 20}},    // 2015 正月初一 -> 2014 腊月初一
+      {kLunar, {1901, 3, 1}, -1, {1901, 3, 1}},      // lunar 1901 正月: nothing before it
+      {kLunar, {2048, 12, 31}, 1, {2048, 12, 31}},   // lunar 2048 冬月: nothing after the range
+      {kGregorian, {2014, 1, 31}, 1, {2014, 2, 28}},
+      {kGregorian, {2014, 12, 15}, 1, {2015, 1, 15}},
+      {kGregorian, {2014, 6, 5}, -1, {2014, 5, 5}},
+      {kGregorian, {1901, 3, 10}, -1, {1901, 3, 10}},
+      {kGregorian, {2048, 12, 10}, 1, {2048, 12, 10}},
+  };
+  for (const Case& c : cases) {
+    grid::MonthModel m(c.from);
+    m.setView(c.view);
+    EXPECT_EQ(m.moveMonths(c.months), c.from != c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day;
+    EXPECT_EQ(m.solar(), c.to) << c.from.year << "-" << c.from.month << "-" << c.from.day;
+  }
+}
+
 TEST(PopupPosition, BelowOrAboveLeftOrRightAligned) {
   const QRect screen(0, 0, 1024, 768);
   const QSize popup(365, 262);
@@ -165,6 +226,12 @@ TEST(PopupPosition, BelowOrAboveLeftOrRightAligned) {
   EXPECT_EQ(ldb::popupPosition(QRect(800, 100, 216, 20), popup, screen), QPoint(651, 120));  // right-aligned
   EXPECT_EQ(ldb::popupPosition(QRect(-50, 100, 200, 20), popup, screen), QPoint(0, 120));
   EXPECT_EQ(ldb::popupPosition(QRect(0, 200, 100, 600), popup, QRect(0, 0, 300, 768)), QPoint(0, 0));
+}
+
+TEST(LunarDateBoxLibrary, AnswersOnlyTheInitCode) {
+  const auto notify = components::lunarDateBoxLibrary().notify;
+  for (int code : {0, 2, 3, 6, -1, 1000}) EXPECT_EQ(notify(code, 0, 0), -1) << code;
+  EXPECT_EQ(notify(host::kNotifyInit, 0, 0), 0);  // the next host start hands the service over again
 }
 
 // ---------------------------------------------------------------------------
@@ -461,28 +528,149 @@ TEST_F(LunarDateBox, PickingADayRaisesDateSetClickedClosing) {
   EXPECT_EQ(calendar::ToFields(calendar::DateTime{*saved().date})->day, 10);
 }
 
-TEST_F(LunarDateBox, EscapeRestoresTheDateFromBeforeOpening) {
+// What a widget was asked to paint.
+class PaintRecorder : public QObject {
+ public:
+  QRegion painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+// Hovering repaints the cell left, the cell entered and the footer that shows
+// the hovered date, nothing else.
+TEST_F(LunarDateBox, HoveringRepaintsOnlyTheCellsAndTheFooter) {
+  ASSERT_TRUE(start());
+  openWithButton();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popup()));
+  QWidget* g = gridWidget();
+  ASSERT_NE(g, nullptr);
+  QTest::mouseMove(g, QPoint(10, 10));  // the weekday header: no cell (a move to where the pointer is gets lost)
+  settle();
+  PaintRecorder recorder;
+  g->installEventFilter(&recorder);
+  const auto frame = [](SolarDate d) { return grid::cellFrame(grid::MonthModel({2014, 6, 5}).cellForDate(d)); };
+  const QRect footer = grid::footerRect();
+  const auto leave = [g] {
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(g, &e);
+  };
+  const auto moveTo = [g](SolarDate d) { return [g, d] { QTest::mouseMove(g, cellCentre(d)); }; };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    QRegion expected;
+  };
+  const Step steps[] = {
+      {"onto a day", moveTo({2014, 6, 10}), QRegion(frame({2014, 6, 10})) + footer},
+      {"to the next day", moveTo({2014, 6, 11}), QRegion(frame({2014, 6, 10})) + frame({2014, 6, 11}) + footer},
+      {"onto a greyed day", moveTo({2014, 5, 26}), QRegion(frame({2014, 6, 11})) + frame({2014, 5, 26}) + footer},
+      {"out of the grid", leave, QRegion(frame({2014, 5, 26})) + footer},
+  };
+  for (const Step& step : steps) {
+    recorder.painted = {};
+    step.act();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));  // updates come with the next frame
+    EXPECT_EQ(recorder.painted, step.expected) << step.what << ": " << recorder.painted.boundingRect().width()
+                                               << "x" << recorder.painted.boundingRect().height();
+  }
+  g->removeEventFilter(&recorder);
+}
+
+// In every plain day cell the lunar day name and the Gregorian number stand
+// apart: two runs of inked rows with a clear gap, neither touching the frame.
+TEST_F(LunarDateBox, CellTextsStandApart) {
+  ASSERT_TRUE(start());
+  openWithButton();
+  QWidget* g = gridWidget();
+  ASSERT_NE(g, nullptr);
+  const QImage image = g->grab().toImage();
+  const grid::MonthModel m({2014, 6, 5});
+  for (int k = 0; k < grid::kCellCount; ++k) {
+    const auto& cell = m.cells()[static_cast<std::size_t>(k)];
+    if (cell.solar == m.solar()) continue;  // today and the selected day carry extra frames
+    const QRect frame = grid::cellFrame(k);
+    const QRgb fill = image.pixel(frame.left() + 1, frame.top() + 1);
+    std::string rows;  // '#' for a row with ink between the frame lines
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+      bool ink = false;
+      for (int x = frame.left() + 1; x < frame.right() && !ink; ++x) ink = image.pixel(x, y) != fill;
+      rows += ink ? '#' : '.';
+    }
+    SCOPED_TRACE(rows);
+    const std::size_t lunarStart = rows.find('#');
+    const std::size_t gapStart = rows.find('.', lunarStart);
+    const std::size_t numberStart = rows.find('#', gapStart);
+    const std::size_t numberEnd = rows.find('.', numberStart);
+    ASSERT_NE(numberEnd, std::string::npos) << k;
+    EXPECT_GE(lunarStart, 2u) << k;  // clear of today's and the selected day's inner frames
+    EXPECT_GE(numberStart - gapStart, 3u) << k;
+    EXPECT_EQ(rows.find('#', numberEnd), std::string::npos) << k;
+    EXPECT_GE(rows.size() - numberEnd, 2u) << k;
+  }
+}
+
+// The year list shows 16 rows at a time and scrolls through the rest; the
+// Escape that closes it leaves the pop-up open.
+TEST_F(LunarDateBox, YearListShowsSixteenRows) {
   ASSERT_TRUE(start());
   openWithButton();
   auto* years = popup()->findChildren<QComboBox*>().value(0);
-  auto* months = popup()->findChildren<QComboBox*>().value(1);
   ASSERT_NE(years, nullptr);
-  ASSERT_NE(months, nullptr);
-  EXPECT_EQ(years->currentIndex(), 2014 - 1902);
-  EXPECT_EQ(months->count(), 13);
-  EXPECT_EQ(months->currentIndex(), 4);
-  years->setCurrentIndex(2015 - 1902);  // as the user does: the grid follows
-  EXPECT_EQ(months->count(), 12);
-  EXPECT_EQ(getInt(ldb::kLunarYear), 2015);
-  months->setCurrentIndex(0);
-  EXPECT_EQ(getInt(ldb::kLunarMonth), 1);
-  raised().clear();
-  QTest::keyClick(popup(), Qt::Key_Escape);
+  years->showPopup();
+  QPointer<QAbstractItemView> view = years->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+  const int row = view->sizeHintForRow(0);
+  EXPECT_EQ(view->viewport()->height() / row, 16);
+  EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+  // Escape closes the list and leaves the pop-up open.
+  QTest::keyClick(view->window()->windowHandle(), Qt::Key_Escape);  // as the window system delivers it
   settle();
-  EXPECT_EQ(eventNumbers(), (std::vector<std::int32_t>{ldb::kClosing}));
+  ASSERT_NE(popup(), nullptr);
+  EXPECT_FALSE(view->window()->isVisible());
+  QTest::keyClick(popup()->windowHandle(), Qt::Key_Escape);  // a second one closes the pop-up
+  settle();
   EXPECT_EQ(popup(), nullptr);
-  EXPECT_EQ(getDate(), (calendar::DateTimeFields{2014, 6, 5, 23, 59, 59}));
-  EXPECT_EQ(getText(ldb::kDisplayText), "甲午年(马)五月初八 2014-6-5");
+}
+
+// Escape and a press on the header band beside the selectors close the
+// pop-up and bring back the date from before it opened; a press on the grid
+// outside the days does not close it.
+TEST_F(LunarDateBox, ClosingWithoutAPickRestoresTheDateFromBeforeOpening) {
+  const std::pair<const char*, void (*)(QWidget*)> ways[] = {
+      {"Escape", [](QWidget* p) { QTest::keyClick(p, Qt::Key_Escape); }},
+      {"press on the header band", [](QWidget* p) { QTest::mousePress(p, Qt::LeftButton, {}, QPoint(300, 15)); }},
+  };
+  for (const auto& [way, close] : ways) {
+    SCOPED_TRACE(way);
+    ASSERT_TRUE(start());
+    openWithButton();
+    auto* years = popup()->findChildren<QComboBox*>().value(0);
+    auto* months = popup()->findChildren<QComboBox*>().value(1);
+    ASSERT_NE(years, nullptr);
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(years->currentIndex(), 2014 - 1902);
+    EXPECT_EQ(months->count(), 13);
+    EXPECT_EQ(months->currentIndex(), 4);
+    years->setCurrentIndex(2015 - 1902);  // as the user does: the grid follows
+    EXPECT_EQ(months->count(), 12);
+    EXPECT_EQ(getInt(ldb::kLunarYear), 2015);
+    months->setCurrentIndex(0);
+    EXPECT_EQ(getInt(ldb::kLunarMonth), 1);
+    QTest::mousePress(gridWidget(), Qt::LeftButton, {}, QPoint(100, 10));  // the weekday header
+    QTest::mouseRelease(gridWidget(), Qt::LeftButton, {}, QPoint(100, 10));
+    ASSERT_NE(popup(), nullptr);
+    raised().clear();
+    close(popup());
+    settle();
+    EXPECT_EQ(eventNumbers(), (std::vector<std::int32_t>{ldb::kClosing}));
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(getDate(), (calendar::DateTimeFields{2014, 6, 5, 23, 59, 59}));
+    EXPECT_EQ(getText(ldb::kDisplayText), "甲午年(马)五月初八 2014-6-5");
+  }
 }
 
 TEST_F(LunarDateBox, KeyboardMovesAndPicks) {
@@ -493,6 +681,10 @@ TEST_F(LunarDateBox, KeyboardMovesAndPicks) {
   QTest::keyClick(g, Qt::Key_Down);
   QTest::keyClick(g, Qt::Key_Left);
   EXPECT_EQ(getDate().day, 11);
+  QTest::keyClick(g, Qt::Key_PageDown);  // lunar view: 五月十四 -> 六月十四
+  EXPECT_EQ(getDate(), (calendar::DateTimeFields{2014, 7, 10, 23, 59, 59}));
+  QTest::keyClick(g, Qt::Key_PageUp);
+  EXPECT_EQ(getDate().month, 6);
   raised().clear();
   QTest::keyClick(g, Qt::Key_Return);
   settle();

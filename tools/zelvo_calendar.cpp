@@ -138,8 +138,9 @@ int format(const std::vector<std::string_view>& args) {
 }
 
 int names(const std::vector<std::string_view>& args) {
-  const auto lunar = parseLunarDate(args);
+  auto lunar = parseLunarDate(args);
   if (!lunar) return fail("bad lunar date '" + joinArgs(args) + "', expected Y M D [leap]");
+  if (LeapMonthOf(lunar->year) != lunar->month) lunar->leap = false;  // ignored, as to-solar does
   if (lunar->day < 1 || lunar->day > LunarMonthLength(lunar->year, lunar->month, lunar->leap))
     return fail("no such lunar date: " + joinArgs(args));
   std::printf("%s %s\n", gbkToUtf8(LunarMonthName(lunar->month, lunar->leap)).c_str(),
