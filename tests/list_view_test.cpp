@@ -828,7 +828,9 @@ TEST_F(ListView, TheScrollBarShowsARunScrolledToItsLastRow) {
     EXPECT_TRUE(v->viewport()->rect().contains(v->visualRect(v->model()->index(49, 0))));
     QScrollBar* bar = type == 2 ? v->horizontalScrollBar() : v->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
-    if (type != 0) EXPECT_EQ(bar->value(), bar->maximum());
+    if (type != 0) {
+      EXPECT_EQ(bar->value(), bar->maximum());
+    }
 
     // Where the style draws the thumb: its far end meets the end of the
     // groove (the bar's own drawing, read back from the style).
@@ -845,7 +847,9 @@ TEST_F(ListView, TheScrollBarShowsARunScrolledToItsLastRow) {
     const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
     const int grooveEnd = type == 2 ? groove.right() : groove.bottom();
     const int thumbEnd = type == 2 ? thumb.right() : thumb.bottom();
-    if (type != 0) EXPECT_EQ(thumbEnd, grooveEnd);
+    if (type != 0) {
+      EXPECT_EQ(thumbEnd, grooveEnd);
+    }
     const int grooveStart = type == 2 ? groove.left() : groove.top();
     const int thumbStart = type == 2 ? thumb.left() : thumb.top();
     EXPECT_GT(thumbStart, grooveStart);  // the track shows above (left of) the thumb
