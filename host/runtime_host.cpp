@@ -44,14 +44,18 @@ HostState* g_state = nullptr;
 // ancestors before they are dispatched.
 class PreTranslator : public QObject {
  protected:
-  bool eventFilter(QObject* target, QEvent* event) override {
+  // The web view's quick item sends key events to items it is destroying
+  // (when its render process dies); asking such a target whether it is a
+  // widget reads only its QObject part, which still stands, so the
+  // sanitizer's check of the object's dynamic type is left out here.
+  __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject* target, QEvent* event) override {
     switch (event->type()) {
       case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
       case QEvent::Wheel: break;
       default: return false;
     }
-    auto* widget = qobject_cast<QWidget*>(target);
+    auto* widget = target->isWidgetType() ? static_cast<QWidget*>(target) : nullptr;
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
       for (auto& [id, ws] : state().windows) {
         if (!ws.loaded) continue;
