@@ -9,7 +9,10 @@
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <cstring>
@@ -77,16 +80,20 @@ class HtmlViewerObject : public KindObject {
     // before the window is mapped, spares the window a re-creation of its
     // native surface later, which would drop a maximised state.
     view_->setUrl(QUrl(QStringLiteral("about:blank")));
+    watchRemoteLoads();
     adopt(view_, p);
   }
 
   void navigate(std::string_view address) {
     requested_ = QUrl::fromUserInput(platform::fromGbk(address));
+    if (blocksRemote(requested_)) return showLocalPage();
     view_->load(requested_);
   }
   // Until a requested page has started loading, the view still shows the
-  // blank page it was created with.
+  // blank page it was created with; the local page stands in for the
+  // requested one.
   QUrl address() const {
+    if (showingLocal_) return requested_;
     const QUrl shown = view_->url();
     return (shown.isEmpty() || shown == QUrl(QStringLiteral("about:blank"))) && !requested_.isEmpty() ? requested_
                                                                                                      : shown;
@@ -115,15 +122,59 @@ class HtmlViewerObject : public KindObject {
   void renderProcessGone() {
     if (reloads_ >= kReloadsWithoutSuccess) return;
     ++reloads_;
-    // Not from inside the page's own signal.
-    QTimer::singleShot(0, view_, [view = view_, page = address()] { view->load(page); });
+    // Not from inside the page's own signal; the local page comes back as itself.
+    QTimer::singleShot(0, view_, [this] {
+      if (showingLocal_)
+        showLocalPage();
+      else
+        view_->load(address());
+    });
+  }
+
+  // The page shown instead of the engine's error page when a remote page
+  // cannot load, and, when `onlyLocal`, instead of every remote page.
+  void setLocalPage(const QString& html, bool onlyLocal) {
+    localPage_ = html;
+    onlyLocal_ = onlyLocal;
+    view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, html.isEmpty());
+    if (showingLocal_) showLocalPage();
   }
 
  private:
+  static bool isRemote(const QUrl& url) {
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+  }
+  bool blocksRemote(const QUrl& url) const { return onlyLocal_ && !localPage_.isEmpty() && isRemote(url); }
+
+  void showLocalPage() {
+    if (localPage_.isEmpty()) return;
+    showingLocal_ = true;
+    view_->setHtml(localPage_, QUrl(QStringLiteral("about:blank")));
+  }
+
+  // A link on the local page (its retry link) goes through the same rules.
+  void watchRemoteLoads() {
+    QWebEnginePage* page = view_->page();
+    QObject::connect(page, &QWebEnginePage::navigationRequested, view_, [this](QWebEngineNavigationRequest& request) {
+      if (!request.isMainFrame() || !blocksRemote(request.url())) return;
+      request.reject();
+      showLocalPage();
+    });
+    QObject::connect(page, &QWebEnginePage::loadingChanged, view_, [this](const QWebEngineLoadingInfo& info) {
+      if (!isRemote(info.url())) return;
+      if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) showingLocal_ = false;
+      constexpr int kAborted = -3;  // superseded by another load, or refused above: nothing failed
+      if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != kAborted) showLocalPage();
+    });
+  }
+
   HtmlViewerData data_;
   QWebEngineView* view_;
   QUrl requested_;
   int reloads_ = 0;
+  QString localPage_;
+  bool onlyLocal_ = false;
+  bool showingLocal_ = false;
   PropertyScratch scratch_;
 };
 
@@ -149,6 +200,12 @@ void htmlViewerNavigate(host::CommandResult*, std::uint32_t count, host::Command
   const std::span<const host::CommandArg> a(args, count);
   auto* viewer = commandTargetAs<HtmlViewerObject>(a);
   if (viewer != nullptr) viewer->navigate(host::argText(a, 1));
+}
+
+void htmlViewerSetLocalPage(host::CommandResult*, std::uint32_t count, host::CommandArg* args) {
+  const std::span<const host::CommandArg> a(args, count);
+  auto* viewer = commandTargetAs<HtmlViewerObject>(a);
+  if (viewer != nullptr) viewer->setLocalPage(platform::fromGbk(host::argText(a, 1)), host::argBool(a, 2));
 }
 
 void htmlViewerAddress(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {

@@ -1,5 +1,6 @@
 // The `ListBox` kind: a list of text items, each with a 32-bit item value.
 #include "components/control_support.h"
+#include "components/item_hooks.h"
 #include "components/standard_controls.h"
 #include "components/standard_kinds.h"
 #include "platform/qtext.h"
@@ -91,6 +92,7 @@ class ListBoxObject : public KindObject {
     setItems(items);
     setCurrentItem(templates::clampedCurrentItem(data_));
     list_->onDoubleClick = [this] { raise(kDoubleClicked); };
+    watchItemHooks(list_, windowId(), componentId());
     QObject::connect(list_, &QListWidget::itemSelectionChanged, list_, [this] { raise(kSelectionChanged); });
   }
 

@@ -7,6 +7,7 @@
 // re-creating the component (operation 4 never asks for it).
 #include "components/list_view.h"
 
+#include "components/item_hooks.h"
 #include "components/kind_support.h"
 #include "components/libraries.h"
 #include "components/list_view_images.h"
@@ -488,6 +489,7 @@ void ListViewObject::buildView() {
     v->selectionModel()->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::NoUpdate);
   if (selected >= 0) setCurrentItem(selected);
   connectView();
+  watchItemHooks(v, windowId(), componentId());
   if (old != nullptr) {
     // It may be the one whose event handler is running: it goes later.
     swapping_ = true;

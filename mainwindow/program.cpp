@@ -1,15 +1,20 @@
 #include "mainwindow/program.h"
 
 #include "components/html_viewer.h"
+#include "components/item_hooks.h"
 #include "components/libraries.h"
 #include "components/list_view.h"
 #include "components/picture_button.h"
 #include "components/standard_controls.h"
+#include "engine/name_details.h"
 #include "engine/naming.h"
 #include "host/dll_commands.h"
 #include "host/host_service.h"
 #include "mainwindow/ids.h"
+#include "mainwindow/name_details_view.h"
+#include "platform/codec.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 
 #include <QDesktopServices>
 #include <QString>
@@ -110,6 +115,7 @@ struct Program {
   ProgramServices services;
   engine::RandomDraw random{[] { return systemTicks(); }};
   std::vector<engine::ListedNameSet> sets;  // one per run
+  std::string lastDoubleClicked;            // GBK name, for the consult window's own page
 };
 
 Program& program() {
@@ -187,6 +193,36 @@ void processEvents() { service(host::kServiceProcessMessages); }
 // long are dispatched as they come (a click on Stop answers at once).
 constexpr std::uint32_t kNothingListedWaitMs = 20;
 void waitForEvents() { service(host::kServiceWaitMessages, kNothingListedWaitMs); }
+
+// --- name details ------------------------------------------------------------
+
+// The consult window's own page, for when the expert site cannot load. As
+// root the web engine has no sandbox: then it is the only page shown.
+void setConsultLocalPage() {
+  if (service(host::kServiceLiveObject, kConsultWindow, 0) == 0) return;
+  const bool root = platform::runningAsRoot();
+  const std::string& name = program().lastDoubleClicked;
+  const engine::NameDetails details = engine::nameDetails(name);
+  const std::string page = consultLocalPage(name.empty() ? nullptr : &details, root ? "" : kConsultPage);
+  command(components::htmlViewerSetLocalPage, {ref(kConsultWindow, consult::kBrowser),
+                                               textArg(platform::utf8ToGbk(page)), {root ? 1u : 0u, tag::kBool}});
+}
+
+// Both name lists show a name's details as its tip and remember the name
+// last double-clicked; the designed double-click handler runs unchanged.
+void watchNameLists() {
+  components::ItemHooks hooks;
+  hooks.tip = [](std::string_view line) {
+    const std::string_view name = engine::candidateName(line);
+    return name.empty() ? std::string() : nameTipHtml(engine::nameDetails(name));
+  };
+  hooks.doubleClicked = [](std::string_view line) {
+    program().lastDoubleClicked = std::string(engine::candidateName(line));
+    setConsultLocalPage();
+  };
+  components::setItemHooks(kMainWindow, main::kNames, hooks);
+  components::setItemHooks(kMainWindow, main::kHighScores, hooks);
+}
 
 // --- the naming run --------------------------------------------------------
 
@@ -313,6 +349,7 @@ host::HandlerResult onOpenConsult(Args) {
 host::HandlerResult onConsultCreated(Args) {
   messageBox(kConsultMessage, kStyleInfo);
   setInt(kConsultWindow, consult::kOwn, kWindowDisplayState, kMaximised);
+  setConsultLocalPage();
   const std::string address(kConsultPage);
   command(components::htmlViewerNavigate, {ref(kConsultWindow, consult::kBrowser), textArg(address)});
   return kNothing;
@@ -401,6 +438,8 @@ void startProgram() {
   Program& p = program();
   if (!p.services.ticks) setProgramServices({});
   p.sets.clear();
+  p.lastDoubleClicked.clear();
+  watchNameLists();
   rt().primitiveCall(host::kPrimitiveRegisterCleanup, reinterpret_cast<std::uintptr_t>(&exitRoutine), 0);
   // The text functions are native: nothing to install into a script engine.
   rt().loadWindow(kMainWindow);

@@ -1,30 +1,16 @@
 // The zelvo-calendar command line, run as a user would.
-#include <gtest/gtest.h>
+#include "tests/support/tool_run.h"
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the tool with the shell-quoted arguments; keeps stdout or, when asked, stderr.
+using zelvo::testing::ToolRun;
 ToolRun run(const std::string& args, bool keepStderr = false) {
-  const std::string command = std::string("'") + ZELVO_CALENDAR_TOOL + "' " + args +
-                              (keepStderr ? " 2>&1 >/dev/null" : " 2>/dev/null");
-  ToolRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return r;
-  char buf[256];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
-  const int status = pclose(pipe);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return zelvo::testing::runTool(ZELVO_CALENDAR_TOOL, args, keepStderr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The list view component kind, created by the host from a window
 // template and driven with QTest on the offscreen platform.
+#include "components/item_hooks.h"
 #include "components/libraries.h"
 #include "tests/support/commands.h"
 #include "components/list_view.h"
@@ -18,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontInfo>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -372,6 +375,39 @@ TEST_F(ListView, DoubleClickAnywhereActivates) {
   seen().clear();
   doubleClick(view()->viewport(), Qt::RightButton, itemCentre(0));
   EXPECT_EQ(count(kLvActivated), 0);
+}
+
+// The tip the pointer brings up over an item, or empty when none shows.
+QString tipAt(QPoint at) {
+  QToolTip::hideText();  // hides after a short delay
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+  QHelpEvent e(QEvent::ToolTip, at, view()->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(view()->viewport(), &e);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+TEST_F(ListView, ItemHooksGiveTipsAndHearDoubleClicksBeforeTheEvent) {
+  append("李明 [95分]", 95);
+  append("李亮 [88分]", 88);
+  std::vector<std::string> heard;
+  ItemHooks hooks;
+  hooks.tip = [](std::string_view gbk) { return "<b>" + utf8Of(gbk) + "</b>"; };
+  hooks.doubleClicked = [&](std::string_view gbk) {
+    heard.push_back(utf8Of(gbk) + (count(kLvActivated) == 0 ? " before" : " after"));
+  };
+  EXPECT_TRUE(tipAt(itemCentre(1)).isEmpty());  // no hooks yet: no tip
+  setItemHooks(kMain, kList, hooks);
+  EXPECT_EQ(tipAt(itemCentre(1)), QStringLiteral("<b>李亮 [88分]</b>"));
+  EXPECT_TRUE(tipAt(QPoint(400, 340)).isEmpty());  // beside the items
+  doubleClick(view()->viewport(), Qt::LeftButton, itemCentre(0));
+  doubleClick(view()->viewport(), Qt::LeftButton, QPoint(400, 340));  // no item: nothing heard
+  EXPECT_EQ(heard, std::vector<std::string>{"李明 [95分] before"});
+  EXPECT_EQ(count(kLvActivated), 2);
+  // Hooks follow the item view when the view type changes, and leave when removed.
+  setProperty(kMain, kList, kLvViewType, -1, 3);
+  EXPECT_EQ(tipAt(itemCentre(0)), QStringLiteral("<b>李明 [95分]</b>"));
+  setItemHooks(kMain, kList, {});
+  EXPECT_TRUE(tipAt(itemCentre(0)).isEmpty());
 }
 
 TEST_F(ListView, EnterOverAnItemActivatesLikeADoubleClick) {

@@ -3,6 +3,7 @@
 // a scripted message box, the clipboard copy, the option check boxes, the
 // consult window and the exit prompt.
 #include "components/html_viewer.h"
+#include "engine/name_details.h"
 #include "components/libraries.h"
 #include "components/list_view.h"
 #include "components/standard_controls.h"
@@ -14,9 +15,15 @@
 #include "platform/clipboard.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -142,6 +149,14 @@ class ProgramTest : public ::testing::Test {
     return rows;
   }
   bool idle() { return text(main::kStart, 4) == "开始取名"; }
+  // The double-click event of a name list, as the host raises it.
+  static bool raiseDoubleClick(ComponentId list) {
+    EventRecord dbl;
+    dbl.window = kMainWindow;
+    dbl.component = list;
+    dbl.event = 1;
+    return dispatchEvent(dbl);
+  }
   std::size_t count(const std::string& utf8) {
     std::size_t n = 0;
     for (const Shown& s : shown) n += s.text == utf8;
@@ -392,11 +407,7 @@ TEST_F(ProgramTest, TabWalksTheTabStopsInTemplateOrderAndShiftTabBack) {
 TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
   if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
   shown.clear();
-  EventRecord dbl;
-  dbl.window = kMainWindow;
-  dbl.component = main::kHighScores;
-  dbl.event = 1;
-  ASSERT_TRUE(dispatchEvent(dbl));
+  ASSERT_TRUE(raiseDoubleClick(main::kHighScores));
   ASSERT_TRUE(isWindowLoaded(kConsultWindow));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "软件取名功能有限，更推荐大师人工取名，给宝宝一个真正的好名字！");
@@ -421,7 +432,7 @@ TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
   EXPECT_EQ(static_cast<std::int32_t>(getProperty(kConsultWindow, consult::kBrowser, 3)), window->height() - 16);
 
   // A second double-click only brings it forward: no second message.
-  dispatchEvent(dbl);
+  raiseDoubleClick(main::kHighScores);
   EXPECT_EQ(shown.size(), 1u);
 
   // A resize that moves nothing refits it too.
@@ -445,6 +456,80 @@ TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
   EXPECT_FALSE(window->isMinimized());
   EXPECT_TRUE(window->isMaximized());
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// The page the consult window shows, as HTML, once it holds `expected`.
+std::string consultPageHtml(const QString& expected) {
+  auto* view = qobject_cast<QWebEngineView*>(liveObject(kConsultWindow, consult::kBrowser)->widget());
+  if (view == nullptr) return {};
+  QString html;
+  [[maybe_unused]] const bool found = QTest::qWaitFor(
+      [&] {
+        view->page()->toHtml([&](const QString& h) { html = h; });
+        QTest::qWait(50);
+        return html.contains(expected);
+      },
+      30000);
+  return html.toStdString();
+}
+
+// The tip shown over `at` in an item view, empty when none.
+std::string tipOver(QAbstractItemView* v, QPoint at) {
+  QToolTip::hideText();  // hides after a short delay
+  EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+  QHelpEvent hover(QEvent::ToolTip, at, v->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(v->viewport(), &hover);
+  return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+}
+
+TEST_F(ProgramTest, NameListsShowDetailsAsTipsAndOnTheConsultWindowsOwnPage) {
+  struct AsRoot {  // no remote page: the consult window shows its own
+    AsRoot() { platform::substituteRunningAsRoot(true); }
+    ~AsRoot() { platform::substituteRunningAsRoot(std::nullopt); }
+  } asRoot;
+  if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
+  setText(main::kThreshold, components::editBox::kContent, "90");
+  clickStart();
+  const std::vector<Row> rows = nameRows();
+  ASSERT_EQ(rows.size(), 50u);
+  const std::string name = u(engine::candidateName(g(rows[3].line.c_str())));
+  const engine::NameDetails details = engine::nameDetails(g(name.c_str()));
+
+  // The tip of a row: its name's pinyin, tone pattern and characters.
+  QAbstractItemView* v = components::listViewItemView(liveObject(kMainWindow, main::kNames));
+  ASSERT_NE(v, nullptr);
+  const QPoint at = v->visualRect(v->model()->index(3, 0)).center();
+  const std::string tip = tipOver(v, at);
+  EXPECT_NE(tip.find(details.pinyin), std::string::npos) << tip;
+  EXPECT_NE(tip.find(details.tonePattern), std::string::npos) << tip;
+  EXPECT_NE(tip.find(details.characters.back().gloss.substr(0, 10)), std::string::npos) << tip;
+  // The high-score list's too.
+  const std::vector<Row> best = highScores();
+  ASSERT_FALSE(best.empty());
+  auto* bestView = qobject_cast<QAbstractItemView*>(widget(main::kHighScores));
+  ASSERT_NE(bestView, nullptr);
+  const engine::NameDetails bestDetails = engine::nameDetails(engine::candidateName(g(best[0].line.c_str())));
+  const std::string bestTip = tipOver(bestView, bestView->visualRect(bestView->model()->index(0, 0)).center());
+  EXPECT_NE(bestTip.find(bestDetails.pinyin), std::string::npos) << bestTip;
+
+  // Before any double-click: the guide. The designed message still comes first.
+  shown.clear();
+  ASSERT_TRUE(raiseDoubleClick(main::kNames));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "软件取名功能有限，更推荐大师人工取名，给宝宝一个真正的好名字！");
+  std::string page = consultPageHtml(QStringLiteral("声调"));
+  EXPECT_NE(page.find("姓名详情"), std::string::npos);
+  EXPECT_NE(page.find("root"), std::string::npos);
+
+  // A double-click on a row shows that name on the open window's page.
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+  QTest::mousePress(v->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(shown.size(), 1u);  // only brought forward
+  page = consultPageHtml(QString::fromStdString(details.pinyin));
+  EXPECT_NE(page.find(name), std::string::npos);
+  EXPECT_NE(page.find(details.pinyin), std::string::npos);
 }
 
 TEST_F(ProgramTest, TheExitPromptOpensTheVendorPageOnlyOnYesAndAlwaysCloses) {

@@ -11,12 +11,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTabWidget>
-#include <QTest>
 #include <QLoggingCategory>
+#include <QTest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineNavigationRequest>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -24,7 +25,6 @@
 
 #include <array>
 #include <csignal>
-#include <functional>
 
 using namespace zelvo;
 using namespace zelvo::host;
@@ -266,12 +266,6 @@ std::vector<std::pair<std::string, std::string>> g_logged;  // category, message
 void keepLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
   g_logged.emplace_back(context.category != nullptr ? context.category : "", message.toStdString());
 }
-// Waits, dispatching events, until `done` holds or the time is up.
-bool waitUntil(const std::function<bool()>& done, int milliseconds) {
-  QDeadlineTimer deadline(milliseconds);
-  while (!done() && !deadline.hasExpired()) QTest::qWait(20);
-  return done();
-}
 }  // namespace
 
 TEST_F(WindowKinds, WebViewKeepsThePageConsoleQuietAndReloadsAfterItsRendererDies) {
@@ -287,7 +281,7 @@ TEST_F(WindowKinds, WebViewKeepsThePageConsoleQuietAndReloadsAfterItsRendererDie
   CommandArg args[2] = {{componentRef(kConsult, kBrowser), 0x00020001}, {fromPointer(address.c_str()), tag::kText}};
   runtimeCallTable().libraryCommandCall(components::htmlViewerNavigate, 1, 2, args);
   ASSERT_TRUE(loaded.wait(30000));
-  const bool logged = waitUntil([] { return !g_logged.empty(); }, 5000);
+  const bool logged = QTest::qWaitFor([] { return !g_logged.empty(); }, 5000);
   QLoggingCategory::setFilterRules(QStringLiteral("zelvo.webview.console.info=false"));
   qInstallMessageHandler(previous);
   ASSERT_TRUE(logged);
@@ -306,10 +300,69 @@ TEST_F(WindowKinds, WebViewKeepsThePageConsoleQuietAndReloadsAfterItsRendererDie
   loaded.clear();
   ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
   ASSERT_TRUE(gone.wait(10000));
-  ASSERT_TRUE(waitUntil([&] { return !loaded.isEmpty(); }, 30000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 30000));
   EXPECT_TRUE(loaded.front().front().toBool());
   EXPECT_EQ(view->title(), QStringLiteral("consult"));
   EXPECT_NE(view->page()->renderProcessPid(), pid);
+}
+
+// A web view command with a text argument (GBK) and a logical; its text result, if any.
+std::string viewerCommand(CommandFunction f, const std::string& text = {}, bool logical = false) {
+  CommandArg args[3] = {{componentRef(kConsult, kBrowser), 0x00020001},
+                        {fromPointer(text.c_str()), tag::kText},
+                        {logical ? 1u : 0u, tag::kBool}};
+  const CommandResult r = runtimeCallTable().libraryCommandCall(f, 1, 3, args);
+  char* block = r.tag == tag::kText ? toPointer<char>(r.value) : nullptr;
+  std::string out = block != nullptr ? std::string(block) : std::string();
+  runtimeCallTable().free(block);
+  return out;
+}
+
+TEST_F(WindowKinds, WebViewShowsItsLocalPageWhenARemotePageCannotLoad) {
+  ASSERT_TRUE(loadWindow(kConsult));
+  auto* view = qobject_cast<QWebEngineView*>(liveObject(kConsult, kBrowser)->widget());
+  ASSERT_NE(view, nullptr);
+  viewerCommand(components::htmlViewerSetLocalPage, platform::utf8ToGbk("<title>本地</title><p>姓名详情</p>"));
+  // Nothing listens there: the connection is refused at once.
+  const std::string unreachable = "http://127.0.0.1:9/raruve/frame";
+  viewerCommand(components::htmlViewerNavigate, unreachable);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == QStringLiteral("本地"); }, 30000)) << view->title().toStdString();
+  EXPECT_EQ(viewerCommand(components::htmlViewerAddress), unreachable);
+  // A page that loads stays as it is.
+  viewerCommand(components::htmlViewerNavigate, "data:text/html,<title>remote</title>");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == QStringLiteral("remote"); }, 30000));
+}
+
+TEST_F(WindowKinds, WebViewWithOnlyItsLocalPageLoadsNoRemotePage) {
+  ASSERT_TRUE(loadWindow(kConsult));
+  auto* view = qobject_cast<QWebEngineView*>(liveObject(kConsult, kBrowser)->widget());
+  ASSERT_NE(view, nullptr);
+  // A refused navigation starts and ends as aborted (-3); a request that
+  // went out would end with a network error (no network here) or succeed.
+  std::vector<int> remoteOutcomes;
+  QObject::connect(view->page(), &QWebEnginePage::loadingChanged, view, [&](const QWebEngineLoadingInfo& info) {
+    if (info.url().scheme().startsWith(QLatin1String("http")) &&
+        info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+      remoteOutcomes.push_back(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus ? 0 : info.errorCode());
+  });
+  int remoteRequests = 0;  // that reach the engine
+  QObject::connect(view->page(), &QWebEnginePage::navigationRequested, view, [&](QWebEngineNavigationRequest& r) {
+    remoteRequests += r.url().scheme().startsWith(QLatin1String("http"));
+  });
+  const std::string site = "https://www.zelvo.example/raruve/frame";
+  viewerCommand(components::htmlViewerSetLocalPage,
+                "<title>local</title><a id=\"retry\" href=\"" + site + "\">retry</a>", true);
+  viewerCommand(components::htmlViewerNavigate, site);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == QStringLiteral("local"); }, 30000));
+  EXPECT_EQ(viewerCommand(components::htmlViewerAddress), site);
+  // Its retry link stays on the local page; a new local page shows at once.
+  view->page()->runJavaScript(QStringLiteral("document.getElementById('retry').click()"));
+  QTest::qWait(300);
+  EXPECT_EQ(view->title(), QStringLiteral("local"));
+  viewerCommand(components::htmlViewerSetLocalPage, "<title>local 2</title>", true);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == QStringLiteral("local 2"); }, 30000));
+  EXPECT_EQ(remoteRequests, 1);  // the link's, refused
+  for (int outcome : remoteOutcomes) EXPECT_EQ(outcome, -3);
 }
 
 TEST_F(WindowKinds, NewerKindDataRefusesTheWindow) {

@@ -1,0 +1,41 @@
+#include "engine/han_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace zelvo::engine {
+namespace {
+
+#include "han_table.inc"
+
+static_assert(std::size(kHanCodes) == std::size(kHanReadingSet) && std::size(kHanCodes) == std::size(kHanGloss));
+static_assert(std::size(kGlossPool) < (std::size_t{1} << 32));
+
+constexpr std::uint32_t kCodeMask = 0x1FFFFF;  // bits 0-20; strokes 21-28, level 29-30
+
+std::string_view syllable(std::uint16_t id) {
+  return std::string_view(kSyllablePool + kSyllableStart[id], kSyllableStart[id + 1] - kSyllableStart[id]);
+}
+
+}  // namespace
+
+std::optional<HanEntry> findHan(char32_t codePoint) {
+  const auto* end = std::end(kHanCodes);
+  const auto* it = std::lower_bound(std::begin(kHanCodes), end, static_cast<std::uint32_t>(codePoint),
+                                    [](std::uint32_t word, std::uint32_t cp) { return (word & kCodeMask) < cp; });
+  if (it == end || (*it & kCodeMask) != codePoint) return std::nullopt;
+  const auto row = static_cast<std::size_t>(it - std::begin(kHanCodes));
+  HanEntry e;
+  e.codePoint = codePoint;
+  e.strokes = static_cast<int>((*it >> 21) & 0xFF);
+  e.level = static_cast<int>((*it >> 29) & 0x3);
+  const std::uint16_t set = kHanReadingSet[row];
+  for (std::uint32_t k = kReadingSetStart[set]; k < kReadingSetStart[set + 1]; ++k)
+    e.readings.push_back(syllable(kReadingSetSyllables[k]));
+  e.gloss = std::string_view(kGlossPool + kHanGloss[row]);
+  return e;
+}
+
+std::size_t hanTableSize() { return std::size(kHanCodes); }
+
+}  // namespace zelvo::engine
