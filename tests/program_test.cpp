@@ -451,7 +451,7 @@ TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
   window->setWindowState(window->windowState() | Qt::WindowMinimized);
   QApplication::processEvents();
   ASSERT_TRUE(window->isMinimized());
-  dispatchEvent(dbl);
+  raiseDoubleClick(main::kHighScores);
   QApplication::processEvents();
   EXPECT_FALSE(window->isMinimized());
   EXPECT_TRUE(window->isMaximized());
