@@ -1,6 +1,7 @@
 // What start-up costs in the host: reading a form-sized template block, and
 // creating a window of 29 components from it (offscreen).
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "templates/template_format.h"
 #include "tests/support/fake_kinds.h"
 

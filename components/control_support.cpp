@@ -1,9 +1,11 @@
 #include "components/control_support.h"
 
+#include "components/control_skin.h"
 #include "host/host_service.h"
 #include "platform/qtext.h"
 
 #include <QApplication>
+#include <QStyleOption>
 #include <QWidget>
 #include <qdrawutil.h>
 
@@ -87,6 +89,18 @@ void paintBorder(QPainter& p, const QRect& r, std::uint32_t border, const QPalet
     case 5: qDrawPlainRect(&p, r, pal.color(QPalette::Shadow), 1); break;
     default: break;
   }
+}
+
+void paintBorder(QPainter& p, const QWidget& w, std::uint32_t border) {
+  if (border == 0) return;
+  QStyle* style = w.style();
+  QStyleOptionFrame frame;
+  frame.initFrom(&w);
+  frame.lineWidth = borderWidth(border);
+  if (style->styleHint(skin::kDrawsBorderHint, &frame, &w) != 0)
+    style->drawPrimitive(skin::kBorderElement, &frame, &p, &w);
+  else
+    paintBorder(p, w.rect(), border, w.palette());
 }
 
 void applyColour(QWidget* widget, QPalette::ColorRole role, std::uint32_t colour) {

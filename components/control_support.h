@@ -47,6 +47,9 @@ std::vector<std::string> splitItems(std::string_view text);
 // draw none.
 int borderWidth(std::uint32_t border);
 void paintBorder(QPainter& painter, const QRect& rect, std::uint32_t border, const QPalette& palette);
+// A control's own border around its whole rectangle; a skin that takes the
+// control over draws it in its own look.
+void paintBorder(QPainter& painter, const QWidget& widget, std::uint32_t border);
 
 // A scroll area (list box, multi-line edit) that draws one of those borders
 // around its viewport.
@@ -67,7 +70,7 @@ class BorderedArea : public Area {
     const bool handled = Area::event(e);
     if (e->type() == QEvent::Paint) {
       QPainter p(this);
-      paintBorder(p, this->rect(), border_, this->palette());
+      paintBorder(p, *this, border_);
     }
     return handled;
   }

@@ -123,7 +123,7 @@ class LineWidget : public FilteredEdit<QLineEdit> {
   void paintEvent(QPaintEvent* e) override {
     QLineEdit::paintEvent(e);
     QPainter p(this);
-    paintBorder(p, rect(), border_, palette());
+    paintBorder(p, *this, border_);
   }
 
  private:

@@ -75,9 +75,13 @@ QFont fontFrom(const std::optional<templates::LogFont>& stored) {
   if (!stored) return font;
   const templates::LogFont& f = *stored;
   if (!f.face.empty()) font.setFamilies({platform::fromGbk(f.face)});
-  // A positive height is the cell height; the character height is about 7/8 of it.
-  if (f.height < 0) font.setPixelSize(-f.height);
-  if (f.height > 0) font.setPixelSize(std::max(1, f.height * 7 / 8));
+  // A positive height is the cell height; the character height is about 7/8 of
+  // it. Heights are clamped first: negating INT_MIN or scaling INT_MAX would
+  // overflow, and a font thousands of pixels high helps no one.
+  constexpr std::int64_t kMaxPixels = 1000;
+  const std::int64_t height = f.height;
+  if (height < 0) font.setPixelSize(static_cast<int>(std::min(-height, kMaxPixels)));
+  if (height > 0) font.setPixelSize(static_cast<int>(std::clamp(height * 7 / 8, std::int64_t{1}, kMaxPixels)));
   if (f.weight > 0) font.setWeight(f.weight >= 700 ? QFont::Bold : f.weight >= 600 ? QFont::DemiBold : QFont::Normal);
   font.setItalic(f.italic != 0);
   font.setUnderline(f.underline != 0);

@@ -174,8 +174,12 @@ class ItemView final : public Base, public ViewLink {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) leftDown_ = true;
-    if (e->button() == Qt::RightButton) rightDown_ = true;
+    // Qt hands a double-click on empty space back here as a press: that is
+    // still the press of the double-click, no click of its own.
+    if (!inDoubleClick_) {
+      if (e->button() == Qt::LeftButton) leftDown_ = true;
+      if (e->button() == Qt::RightButton) rightDown_ = true;
+    }
     Base::mousePressEvent(e);
   }
 
@@ -196,8 +200,11 @@ class ItemView final : public Base, public ViewLink {
     if (e->button() == Qt::LeftButton) leftDown_ = false;
     if (e->button() == Qt::RightButton) rightDown_ = false;
     QPointer<QWidget> alive(this);
+    inDoubleClick_ = true;
     Base::mouseDoubleClickEvent(e);
-    if (e->button() != Qt::LeftButton || !alive) return;
+    if (!alive) return;
+    inDoubleClick_ = false;
+    if (e->button() != Qt::LeftButton) return;
     if (ViewEvents* ev = events()) ev->doubleClicked();
   }
 
@@ -247,6 +254,7 @@ class ItemView final : public Base, public ViewLink {
  private:
   bool leftDown_ = false;
   bool rightDown_ = false;
+  bool inDoubleClick_ = false;
 };
 
 using IconView = ItemView<QListView>;

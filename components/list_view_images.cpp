@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 
 #include <cstdint>
@@ -24,6 +25,7 @@ constexpr std::uint32_t kNoBackground = 0xFFFFFFFF;
 constexpr int kMaxImageSide = 256;
 constexpr int kMaxImages = 4096;
 constexpr int kImagesPerRow = 4;  // what our writer uses
+constexpr qint64 kMaxSheetPixels = qint64{1} << 22;  // 4096 images of 32 x 32
 
 std::uint32_t le(std::span<const std::byte> b, std::size_t at, std::size_t width) {
   std::uint32_t v = 0;
@@ -38,7 +40,16 @@ std::optional<QImage> bitmapAt(std::span<const std::byte> data, std::size_t& off
   if (data[offset] != std::byte{'B'} || data[offset + 1] != std::byte{'M'}) return std::nullopt;
   const std::uint32_t size = le(data, offset + 2, 4);
   if (size < kBmpFileHeaderSize || size > data.size() - offset || size > 0x7FFFFFFF) return std::nullopt;
-  QImage image = QImage::fromData(reinterpret_cast<const uchar*>(data.data() + offset), static_cast<int>(size), "BMP");
+  // A run-length encoded bitmap of a few bytes can claim a huge sheet: its
+  // size is checked before anything is decoded.
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data() + offset),
+                                             static_cast<qsizetype>(size));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "BMP");
+  const QSize sheet = reader.size();
+  if (!sheet.isValid() || static_cast<qint64>(sheet.width()) * sheet.height() > kMaxSheetPixels) return std::nullopt;
+  QImage image = reader.read();
   if (image.isNull()) return std::nullopt;
   offset += size;
   return image;

@@ -1,5 +1,6 @@
 // The `Tab` kind: a tab control whose pages hold other components, or, in its
 // header-less mode, a plain container that shows one page's members at a time.
+#include "components/control_support.h"
 #include "components/kind_support.h"
 #include "components/standard_kinds.h"
 #include "host/host_service.h"
@@ -121,7 +122,9 @@ class TabObject : public KindObject {
         widget()->setFont(fontFrom(data_.font));
         return 0;
       }
-      case kPageTitles: return 1;  // a new set of pages needs a new control
+      case kPageTitles:
+        data_.pageTitles = controls::splitItems(textArgument(value));  // one title a line, as item lists
+        return 1;  // a new set of pages needs a new control
       case kContainerMode: data_.containerMode = word; return 1;
       case kOpaque: data_.opaqueBackground = word; applyBackground(); return 0;
       case kColour: data_.colour = word; applyBackground(); return 0;
@@ -138,6 +141,7 @@ class TabObject : public KindObject {
       case kOpaque: *value = data_.opaqueBackground; return;
       case kColour: *value = data_.colour; return;
       case kFont: *value = data_.font ? scratch_.byteSet(templates::writeLogFont(*data_.font)) : 0; return;
+      case kPageTitles: *value = scratch_.text(controls::joinItems(data_.pageTitles)); return;
       default: *value = 0;
     }
   }

@@ -75,7 +75,9 @@ std::int64_t 取字符串长度(std::string_view t) {
 std::string 取字符串中间(std::string_view t, std::int64_t i, std::int64_t s) {
   const Chars chars = splitCharacters(t);
   const auto len = static_cast<std::int64_t>(chars.size());
-  const std::int64_t start = relativePosition(static_cast<double>(i) - 1, len);
+  // JScript's substr takes a negative start as 0; only later ECMAScript counts
+  // it back from the end.
+  const std::int64_t start = std::clamp<std::int64_t>(i <= 0 ? 0 : i - 1, 0, len);
   const std::int64_t count = std::clamp<std::int64_t>(s, 0, len - start);
   return join(chars, static_cast<std::size_t>(start), static_cast<std::size_t>(start + count));
 }

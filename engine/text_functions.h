@@ -3,7 +3,7 @@
 //
 // The naming engine counts and picks characters, never bytes. These are native
 // versions of seven small script functions; every argument keeps the meaning the
-// script expressions give it (String.prototype.substr, slice, indexOf,
+// script language (JScript) gives the expressions (String.prototype.substr, slice, indexOf,
 // lastIndexOf, split/sort/join), with positions and counts in characters.
 //
 // A character is one byte below 0x80, a four-byte GB18030 sequence, or a byte of
@@ -24,7 +24,8 @@ std::size_t characterLength(std::string_view text);
 
 // t.length
 std::int64_t 取字符串长度(std::string_view t);
-// t.substr(i - 1, s)
+// t.substr(i - 1, s) as JScript has it: a start before the first character
+// is the first character.
 std::string 取字符串中间(std::string_view t, std::int64_t i, std::int64_t s);
 // t.slice(0, s)
 std::string 取字符串左边(std::string_view t, std::int64_t s);

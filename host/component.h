@@ -22,6 +22,9 @@ class ComponentObject {
   // 0x8004 (sent to the window): a kind finishes its set-up once siblings exist.
   virtual void hostMessage(std::uint32_t /*code*/) {}
   // Offered key and mouse events before dispatch; true consumes the event.
+  // Only objects that say they take them are offered any (none do today, and
+  // offering every mouse move to every component costs a walk per event).
+  virtual bool takesPreTranslation() const { return false; }
   virtual bool preTranslate(QObject* /*target*/, QEvent* /*event*/) { return false; }
   // Containers with pages: where members of a page live, and which page shows.
   virtual QWidget* pageWidget(int /*page*/) { return widget(); }

@@ -33,10 +33,12 @@ void* lookUp(ModuleHandle module, std::string_view function) {
   return ordinal ? platform::findExportByOrdinal(module, *ordinal) : platform::findExport(module, function);
 }
 
-// The places a named library is looked for, in order.
+// The places a named library is looked for, in order. A stand-in's name goes
+// straight to the stand-in: a file of that name beside the program must never
+// replace the system modules.
 std::vector<std::string> candidatePaths(std::string_view library, const DllSearchSettings& s) {
   std::vector<std::string> paths;
-  if (library.front() != '/') {
+  if (library.front() != '/' && !platform::isStandInName(library)) {
     if (!s.searchDirectory.empty()) {
       std::string path(s.searchDirectory);
       if (path.back() != '/') path += '/';

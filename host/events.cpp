@@ -16,7 +16,7 @@ EventHandler findHandler(WindowId window, ComponentId component, std::int32_t ev
                          ComponentId* sourceId) {
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr) fail(msg::kEventWindowNotFound);
-  std::optional<std::size_t> index = component == 0 ? std::optional<std::size_t>(0) : ws->tmpl.indexOf(component);
+  const std::optional<std::size_t> index = recordIndex(*ws, component);
   if (!index) fail(msg::kEventComponentNotFound);
   const templates::TemplateRecord& record = ws->tmpl.records[*index];
   const std::uint32_t type = std::visit([](const auto& r) { return r.type; }, record);
@@ -49,9 +49,14 @@ HandlerResult callHandler(EventHandler handler, WindowId window, ComponentId sou
   return result;
 }
 
+// Texts, byte sets, arrays and objects travel as addresses, which are
+// pointer-sized here: cutting them to the first word would break them.
+bool isAddressTag(TypeTag t) {
+  return t == tag::kText || t == tag::kByteSet || isArray(t) || isApplicationType(t) || isLibraryType(t);
+}
+
 std::uint64_t typedArgument(const TypedEventArg& a) {
-  if (a.flags & 1) return lowWord(a.value);
-  if ((a.flags & 2) || a.tag == kSingleHandlerType) return a.value;
+  if ((a.flags & 1) || (a.flags & 2) || isAddressTag(a.tag)) return a.value;
   switch (a.tag) {
     case tag::kByte: return static_cast<std::uint8_t>(a.value);
     case tag::kShort:

@@ -21,7 +21,7 @@ struct EventRecord {
 struct TypedEventArg {
   std::uint64_t value = 0;
   TypeTag tag = tag::kNone;
-  std::uint32_t flags = 0;  // bit 0: first value word only; bit 1: both words
+  std::uint32_t flags = 0;  // bit 0: an address (pointer-sized, passed whole); bit 1: both words
 };
 
 struct TypedEventRecord {

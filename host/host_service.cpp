@@ -75,11 +75,12 @@ void forgetDestroyed(WindowId window, ComponentId component) {
   if (state().recreating) return;
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr || !ws->loaded) return;
-  if (component == 0 || ws->tmpl.indexOf(component) == std::optional<std::size_t>(0)) {
+  const std::optional<std::size_t> index = recordIndex(*ws, component);
+  if (index == std::optional<std::size_t>(0)) {
     windowDestroyed(window);
     return;
   }
-  if (const auto index = ws->tmpl.indexOf(component); index && *index < ws->loaded->components.size()) {
+  if (index && *index < ws->loaded->components.size()) {
     LiveComponent& c = ws->loaded->components[*index];
     c.cursor.reset();
     c.widget = nullptr;
@@ -143,9 +144,11 @@ std::uint64_t hostService(std::uint32_t code, std::uintptr_t p1, std::uintptr_t 
       if (o == nullptr && code == kServiceLiveObjectOrError) fail(msg::kNoSuchWindowOrComponent);
       return fromPointer(o);
     }
-    case kServiceDispatchEvent: return dispatchEvent(*reinterpret_cast<EventRecord*>(p1)) ? 1 : 0;
+    // A null record is refused, as every other record service refuses one.
+    case kServiceDispatchEvent:
+      return p1 != 0 && dispatchEvent(*reinterpret_cast<EventRecord*>(p1)) ? 1 : 0;
     case kServiceDispatchTypedEvent:
-      return dispatchTypedEvent(*reinterpret_cast<TypedEventRecord*>(p1)) ? 1 : 0;
+      return p1 != 0 && dispatchTypedEvent(*reinterpret_cast<TypedEventRecord*>(p1)) ? 1 : 0;
     case kServiceSuppressEvents: processPendingMessages(); suppressEvents(); return 0;
     case kServiceResumeEvents: processPendingMessages(); resumeEvents(); return 0;
     case kServiceEventSource: {

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,9 +24,15 @@ namespace zelvo::host {
 class HostMessageWindow;
 class DllCommandTable;
 
+// Flag bits of a component record.
+inline constexpr std::uint32_t kFlagVisible = 0x1;
+inline constexpr std::uint32_t kFlagDisabled = 0x2;
+inline constexpr std::uint32_t kFlagTabStop = 0x4;
+
 // Per record of a loaded window.
 struct LiveComponent {
   ComponentObject* object = nullptr;
+  int controlId = 0;  // given at creation, kept for a re-creation
   QPointer<QWidget> widget;  // the object's widget, watched for destruction
   bool markedHidden = false;  // on a page that is not showing
   std::optional<QCursor> cursor;
@@ -64,6 +71,8 @@ struct HostState {
   std::vector<std::intptr_t> libraryData;
 
   std::map<WindowId, WindowTemplateState> windows;
+  // The components that take pre-translation, by window and record index.
+  std::vector<std::pair<WindowId, std::size_t>> preTranslators;
   std::vector<IdleCallback> idleCallbacks;
   CleanupRoutine cleanup = nullptr;
 
@@ -89,9 +98,23 @@ HostState& state();
 const ComponentType* findType(TypeTag type);
 // The template state of a window, or null.
 WindowTemplateState* findWindowState(WindowId window);
+// A record's index by component id; component 0 is the window's own record.
+std::optional<std::size_t> recordIndex(const WindowTemplateState& ws, ComponentId component);
+// Whether any window is loaded now.
+bool anyWindowLoaded();
+// The style bits a record is created with: disabled and tab stop, except for
+// kinds that manage their visibility themselves.
+std::uint32_t creationStyle(const ComponentType& type, const templates::ComponentRecord& record);
 
 // The message texts of the host, converted for a report.
 [[noreturn]] void fail(std::string_view utf8Message);
+
+// True on a thread other than the main thread recorded at start-up.
+bool onOtherThread();
+// From another thread: runs the work on the main thread through the hidden
+// message object and waits for it. False (nothing run) on the main thread or
+// before the host has its message object.
+bool sendToMainThread(const std::function<void()>& work);
 
 // Posts the quit message (code) for the loop.
 void postQuit(int code);

@@ -21,8 +21,6 @@ namespace {
 using templates::ComponentRecord;
 
 constexpr std::int32_t kPositionLimit = 32627;
-constexpr std::uint32_t kFlagVisible = 0x1;
-constexpr std::uint32_t kFlagDisabled = 0x2;
 
 enum CommonProperty : std::int32_t {
   kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kTag = 4, kVisible = 5, kDisabled = 6, kPointer = 7,
@@ -38,8 +36,7 @@ struct Target {
 Target find(WindowId window, ComponentId component) {
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr) fail(msg::kWindowNotLoadedForAccess);
-  const std::optional<std::size_t> index =
-      component == 0 ? std::optional<std::size_t>(0) : ws->tmpl.indexOf(component);
+  const std::optional<std::size_t> index = recordIndex(*ws, component);
   ComponentRecord* record = index ? ws->tmpl.component(*index) : nullptr;
   if (record == nullptr) fail(msg::kNoSuchWindowOrComponent);
   LiveComponent* live = nullptr;
@@ -200,6 +197,25 @@ void writeOwn(const Target& t, std::int32_t property, std::int32_t subField, std
   if (recreateNeeded == 1) recreate(t, type);
 }
 
+// The members of a re-created container move to the same page of the new
+// object (the old one's page widgets go with it); a page the new object does
+// not have hides them, as at loading.
+void moveMembers(const Target& t, ComponentObject* fresh) {
+  const templates::WindowTemplate& tmpl = t.window->tmpl;
+  std::vector<LiveComponent>& components = t.window->loaded->components;
+  for (std::size_t k = 1; k < components.size(); ++k) {
+    const ComponentRecord* r = tmpl.component(k);
+    QWidget* w = components[k].widget.data();
+    if (r == nullptr || w == nullptr || r->container != t.record->id) continue;
+    const int page = std::max(containerPageOf(tmpl, *r), 0);
+    QWidget* target = fresh->pageWidget(page);
+    const bool shown = !w->isHidden();
+    w->setParent(target);  // leaves it hidden
+    components[k].markedHidden = page > 0 && target == fresh->widget();
+    if (shown && !components[k].markedHidden) w->show();
+  }
+}
+
 // A component whose change needs a new object: save, create anew in place, swap.
 void recreate(const Target& t, const ComponentType* type) {
   const auto save = operationOf<SavePropertiesOperation>(type->iface, InterfaceCode::kSaveProperties);
@@ -222,7 +238,8 @@ void recreate(const Target& t, const ComponentType* type) {
   p.height = geometry.height();
   p.window = static_cast<WindowId>(t.window->tmpl.id);
   p.component = t.index == 0 ? 0 : t.record->id;
-  if (t.record->flags & kFlagDisabled) p.style |= kStyleDisabled;
+  p.style = creationStyle(*type, *t.record);
+  p.controlId = t.live->controlId;
   ComponentObject* fresh = create(p);
   release(saved);
   if (fresh == nullptr || fresh->widget() == nullptr) {
@@ -232,12 +249,7 @@ void recreate(const Target& t, const ComponentType* type) {
   }
   QWidget* newWidget = fresh->widget();
   newWidget->setGeometry(geometry);
-  for (QObject* child : oldWidget->children())
-    if (auto* w = qobject_cast<QWidget*>(child); w != nullptr && !w->isWindow()) {
-      // Members of containers move over; the old widget's own parts stay.
-      for (auto& c : t.window->loaded->components)
-        if (c.widget == w) w->setParent(newWidget);
-    }
+  moveMembers(t, fresh);
   newWidget->stackUnder(oldWidget);
   if (t.live->cursor) newWidget->setCursor(*t.live->cursor);
   const bool wasVisible = !oldWidget->isHidden();

@@ -1,11 +1,14 @@
 #include "host/runtime_error.h"
 
 #include "host/events.h"
+#include "host/host_state.h"
 #include "host/runtime_host.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
 
 #include <array>
+
+#include <unistd.h>
 
 namespace zelvo::host {
 namespace {
@@ -66,6 +69,10 @@ std::string errorBoxText(std::string_view message, int code) {
 void setErrorHook(ErrorHook hook) { g_hook = hook; }
 
 void reportError(std::string_view message, int code) {
+  // The box is a widget, and widgets live on the GUI thread only: from another
+  // thread the whole report runs there, and it ends the process there.
+  if (const std::string copy(message); sendToMainThread([copy, code] { reportError(copy, code); }))
+    for (;;) pause();
   suppressEvents();
   bool handled = false;
   if (g_hook != nullptr && !g_hookRunning) {

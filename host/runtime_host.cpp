@@ -4,6 +4,7 @@
 #include "host/host_state.h"
 #include "host/memory.h"
 #include "host/runtime_error.h"
+#include "host/test_hooks.h"
 #include "platform/fonts.h"
 
 #include <QAbstractEventDispatcher>
@@ -41,7 +42,9 @@ namespace {
 HostState* g_state = nullptr;
 
 // Offers key and mouse events to the component objects of the target and its
-// ancestors before they are dispatched.
+// ancestors before they are dispatched. Only components that take
+// pre-translation are asked, from a snapshot, each looked up afresh: an object
+// may close its window (and free the list's components) while it is asked.
 class PreTranslator : public QObject {
  protected:
   // The web view's quick item sends key events to items it is destroying
@@ -49,22 +52,31 @@ class PreTranslator : public QObject {
   // widget reads only its QObject part, which still stands, so the
   // sanitizer's check of the object's dynamic type is left out here.
   __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject* target, QEvent* event) override {
+    if (state().preTranslators.empty()) return false;
     switch (event->type()) {
       case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
       case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick: case QEvent::MouseMove:
       case QEvent::Wheel: break;
       default: return false;
     }
-    auto* widget = target->isWidgetType() ? static_cast<QWidget*>(target) : nullptr;
+    const QPointer<QObject> guard(target);
+    std::vector<QPointer<QWidget>> chain;
+    QWidget* widget = target->isWidgetType() ? static_cast<QWidget*>(target) : nullptr;
     for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-      for (auto& [id, ws] : state().windows) {
-        if (!ws.loaded) continue;
-        for (LiveComponent& c : ws.loaded->components)
-          if (c.object != nullptr && c.widget == w && c.object->preTranslate(target, event)) return true;
-      }
+      chain.emplace_back(w);
       if (w->isWindow()) break;
     }
-    return false;
+    const auto snapshot = state().preTranslators;
+    for (const QPointer<QWidget>& w : chain) {
+      for (const auto& [window, index] : snapshot) {
+        if (guard.isNull()) return true;  // nothing left to deliver to
+        const WindowTemplateState* ws = findWindowState(window);
+        if (w.isNull() || ws == nullptr || !ws->loaded || index >= ws->loaded->components.size()) continue;
+        const LiveComponent& c = ws->loaded->components[index];
+        if (c.object != nullptr && c.widget == w && c.object->preTranslate(target, event)) return true;
+      }
+    }
+    return guard.isNull();
   }
 };
 
@@ -86,12 +98,6 @@ void runIdlePhase() {
   }
   // The framework's idle step: deferred deletions.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-bool anyWindowLoaded() {
-  for (auto& [id, ws] : state().windows)
-    if (ws.loaded) return true;
-  return false;
 }
 
 // The loop of run, and of modal windows (which stop when their window goes
@@ -173,10 +179,20 @@ constexpr RuntimeCallTable kCallTable = {
     endProgramEntry,
 };
 
-std::string executablePath() {
+// The executable's path, split at its last slash.
+struct ProgramPath {
+  std::string directory;        // without trailing slash; empty when there is none
+  std::string fileName;
+  std::string moduleDirectory;  // with trailing slash; empty when the path has no slash
+};
+
+ProgramPath programPath() {
   char buf[4096];
   const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  const std::string path = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {{}, path, {}};
+  return {path.substr(0, slash), path.substr(slash + 1), path.substr(0, slash + 1)};
 }
 
 bool bindHandlers(WindowTemplateState& ws, std::span<const HandlerEntry> codeBase) {
@@ -235,6 +251,16 @@ WindowTemplateState* findWindowState(WindowId window) {
   return it == state().windows.end() ? nullptr : &it->second;
 }
 
+std::optional<std::size_t> recordIndex(const WindowTemplateState& ws, ComponentId component) {
+  return component == 0 ? std::optional<std::size_t>(0) : ws.tmpl.indexOf(component);
+}
+
+bool anyWindowLoaded() {
+  for (auto& [id, ws] : state().windows)
+    if (ws.loaded) return true;
+  return false;
+}
+
 void postQuit(int code) {
   HostState& s = state();
   s.quitPosted = true;
@@ -270,11 +296,10 @@ void initialise(const ProgramHeader& header) {
   s.codeBase = header.codeBase;
   s.oleInitialised = true;
 
-  const std::string path = executablePath();
-  const auto slash = path.rfind('/');
-  s.programDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash);
-  s.programFileName = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (s.moduleDirectory.empty() && slash != std::string::npos) s.moduleDirectory = path.substr(0, slash + 1);
+  ProgramPath path = programPath();
+  s.programDirectory = std::move(path.directory);
+  s.programFileName = std::move(path.fileName);
+  if (s.moduleDirectory.empty()) s.moduleDirectory = std::move(path.moduleDirectory);
   if (!s.programDirectory.empty() && chdir(s.programDirectory.c_str()) != 0) {
     // An unreachable program directory leaves the current directory as it is.
   }
@@ -352,12 +377,22 @@ void shutdownSequence() {
   s.oleInitialised = false;
 }
 
+bool onOtherThread() {
+  const HostState& s = state();
+  return s.mainThread != std::thread::id() && std::this_thread::get_id() != s.mainThread;
+}
+
+bool sendToMainThread(const std::function<void()>& work) {
+  HostState& s = state();
+  if (!onOtherThread() || s.messageWindow == nullptr) return false;
+  QMetaObject::invokeMethod(s.messageWindow, work, Qt::BlockingQueuedConnection);
+  return true;
+}
+
 void endProgram(int exitCode) {
   HostState& s = state();
-  if (s.mainThread != std::thread::id() && std::this_thread::get_id() != s.mainThread) {
-    if (s.messageWindow != nullptr)
-      QMetaObject::invokeMethod(
-          s.messageWindow, [exitCode] { endProgram(exitCode); }, Qt::BlockingQueuedConnection);
+  if (onOtherThread()) {
+    sendToMainThread([exitCode] { endProgram(exitCode); });
     if (!s.shuttingDown) exitProcess(exitCode);
     for (;;) pause();  // the main thread is ending the process
   }
@@ -380,9 +415,7 @@ int hostMain(int argc, char** argv, int (*programEntry)()) {
   QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the host decides when to quit
   platform::applyDefaultFont(app);
-  const std::string path = executablePath();
-  const auto slash = path.rfind('/');
-  state().moduleDirectory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  state().moduleDirectory = programPath().moduleDirectory;
 
   programEntry();
   // The exit hook.

@@ -100,11 +100,4 @@ void setProperty(WindowId window, ComponentId component, std::int32_t property,
 // The live object of a component (0: the window), or null.
 ComponentObject* liveObject(WindowId window, ComponentId component);
 
-// For tests: forget every bit of host state without ending the process.
-void resetForTests();
-
-// Shutdown steps run by endProgram before the process exits; exposed so tests
-// can observe the order without exiting.
-void shutdownSequence();
-
 }  // namespace zelvo::host

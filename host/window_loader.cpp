@@ -15,9 +15,6 @@ namespace {
 
 using templates::ComponentRecord;
 
-constexpr std::uint32_t kFlagVisible = 0x1;
-constexpr std::uint32_t kFlagDisabled = 0x2;
-constexpr std::uint32_t kFlagTabStop = 0x4;
 constexpr int kFirstControlId = 100;
 constexpr int kControlIdStep = 10;
 
@@ -122,6 +119,15 @@ void destroyLive(LoadedWindow& loaded) {
 
 std::optional<QCursor> pointerCursor(std::span<const std::byte> data) { return cursorFrom(data); }
 
+std::uint32_t creationStyle(const ComponentType& type, const ComponentRecord& record) {
+  std::uint32_t style = 0;
+  if ((type.flags & kTypeOwnVisibility) == 0) {
+    if (record.flags & kFlagDisabled) style |= kStyleDisabled;
+    if (record.flags & kFlagTabStop) style |= kStyleTabStop;
+  }
+  return style;
+}
+
 int containerPageOf(const templates::WindowTemplate& tmpl, const ComponentRecord& record) {
   if (record.container == 0) return -1;
   const ComponentRecord* container = nullptr;
@@ -138,96 +144,84 @@ bool isWindowLoaded(WindowId window) {
 ComponentObject* liveObject(WindowId window, ComponentId component) {
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr || !ws->loaded) return nullptr;
-  const std::optional<std::size_t> index =
-      component == 0 ? std::optional<std::size_t>(0) : ws->tmpl.indexOf(component);
+  const std::optional<std::size_t> index = recordIndex(*ws, component);
   if (!index || *index >= ws->loaded->components.size()) return nullptr;
   const LiveComponent& c = ws->loaded->components[*index];
   return c.widget.isNull() ? nullptr : c.object;
 }
 
-bool loadWindow(WindowId window, bool modal) {
-  HostState& s = state();
-  WindowTemplateState* ws = findWindowState(window);
-  if (ws == nullptr) return false;
-  templates::WindowTemplate& tmpl = ws->tmpl;
+namespace {
 
-  // 1. An existing window is only brought forward.
-  if (ws->loaded) {
-    QWidget* w = ws->loaded->components.empty() ? nullptr : ws->loaded->components[0].widget.data();
-    if (w != nullptr) {
-      if (w->isMinimized()) {
-        restoreMinimised(w);
-      } else {
-        w->raise();
-        w->activateWindow();
-      }
-    }
-    return true;
+// An existing window is only brought forward.
+void bringForward(LoadedWindow& loaded) {
+  QWidget* w = loaded.components.empty() ? nullptr : loaded.components[0].widget.data();
+  if (w == nullptr) return;
+  if (w->isMinimized()) {
+    restoreMinimised(w);
+  } else {
+    w->raise();
+    w->activateWindow();
   }
-  const ComponentRecord* own = tmpl.component(0);
-  if (own == nullptr) return false;
+}
 
-  QPointer<QWidget> focusBefore = QApplication::focusWidget();
-  suppressEvents();  // 2.
-  auto loaded = std::make_unique<LoadedWindow>();
-  loaded->modal = modal;
-  loaded->components.resize(tmpl.records.size());
-
-  // 3, 4. The window's own record first, then the others from last to first.
-  auto create = [&](std::size_t index, QWidget* parent, int controlId) -> bool {
-    const ComponentRecord* r = tmpl.component(index);
-    if (r == nullptr) return true;  // menu items have no live object here
-    const ComponentType* type = findType(r->type);
-    if (type == nullptr) return false;
-    const auto createOp = operationOf<CreateOperation>(type->iface, InterfaceCode::kCreate);
-    if (createOp == nullptr) return false;
-    CreateParams p;
-    p.data = r->kindData;
-    if ((type->flags & kTypeOwnVisibility) == 0) {
-      if (r->flags & kFlagDisabled) p.style |= kStyleDisabled;
-      if (r->flags & kFlagTabStop) p.style |= kStyleTabStop;
-    }
-    p.parent = parent;
-    p.controlId = controlId;
-    p.left = r->left;
-    p.top = r->top;
-    p.width = r->width;
-    p.height = r->height;
-    p.window = window;
-    p.component = index == 0 ? 0 : r->id;
-    ComponentObject* object = createOp(p);
-    if (object == nullptr || object->widget() == nullptr) {
-      delete object;
-      return false;
-    }
-    object->widget()->hide();
-    loaded->components[index].object = object;
-    loaded->components[index].widget = object->widget();
-    return true;
-  };
-
-  bool ok = create(0, nullptr, 0);
-  QWidget* windowWidget = ok ? loaded->components[0].widget.data() : nullptr;
-  int controlId = kFirstControlId;
-  for (std::size_t k = tmpl.records.size(); ok && k-- > 1;) {
-    ok = create(k, windowWidget, controlId);
-    controlId += kControlIdStep;
-  }
-  if (!ok) {
-    destroyLive(*loaded);
-    resumeEvents();
+// Creates one record's object, hidden, with its style bits and control id.
+// False when the kind is unknown or refuses.
+bool createComponent(const templates::WindowTemplate& tmpl, LoadedWindow& loaded, std::size_t index,
+                     QWidget* parent, int controlId) {
+  const ComponentRecord* r = tmpl.component(index);
+  if (r == nullptr) return true;  // menu items have no live object here
+  const ComponentType* type = findType(r->type);
+  if (type == nullptr) return false;
+  const auto createOp = operationOf<CreateOperation>(type->iface, InterfaceCode::kCreate);
+  if (createOp == nullptr) return false;
+  CreateParams p;
+  p.data = r->kindData;
+  p.style = creationStyle(*type, *r);
+  p.parent = parent;
+  p.controlId = controlId;
+  p.left = r->left;
+  p.top = r->top;
+  p.width = r->width;
+  p.height = r->height;
+  p.window = static_cast<WindowId>(tmpl.id);
+  p.component = index == 0 ? 0 : r->id;
+  ComponentObject* object = createOp(p);
+  if (object == nullptr || object->widget() == nullptr) {
+    delete object;
     return false;
   }
+  object->widget()->hide();
+  LiveComponent& live = loaded.components[index];
+  live.object = object;
+  live.widget = object->widget();
+  live.controlId = controlId;
+  return true;
+}
 
-  // 5, 7. Containers: re-parent members into their page; later pages hide.
+// The window's own record first, then the others from last to first, with
+// control ids from 100 in steps of 10. On failure nothing created survives.
+bool createComponents(const templates::WindowTemplate& tmpl, LoadedWindow& loaded) {
+  bool ok = createComponent(tmpl, loaded, 0, nullptr, 0);
+  QWidget* windowWidget = ok ? loaded.components[0].widget.data() : nullptr;
+  int controlId = kFirstControlId;
+  for (std::size_t k = tmpl.records.size(); ok && k-- > 1;) {
+    ok = createComponent(tmpl, loaded, k, windowWidget, controlId);
+    controlId += kControlIdStep;
+  }
+  if (!ok) destroyLive(loaded);
+  return ok;
+}
+
+// Members move into their container's page; members of later pages stay hidden.
+void placeInContainers(const templates::WindowTemplate& tmpl, LoadedWindow& loaded) {
   for (std::size_t k = 1; k < tmpl.records.size(); ++k) {
     const ComponentRecord* r = tmpl.component(k);
-    LiveComponent& live = loaded->components[k];
+    LiveComponent& live = loaded.components[k];
     if (r == nullptr || live.object == nullptr || r->container == 0) continue;
     const std::optional<std::size_t> ci = tmpl.indexOf(r->container);
-    if (!ci || loaded->components[*ci].object == nullptr) continue;
+    if (!ci || loaded.components[*ci].object == nullptr) continue;
     const int page = containerPageOf(tmpl, *r);
-    ComponentObject* container = loaded->components[*ci].object;
+    ComponentObject* container = loaded.components[*ci].object;
     QWidget* pageWidget = container->pageWidget(page < 0 ? 0 : page);
     if (pageWidget != nullptr && live.widget->parentWidget() != pageWidget) {
       live.widget->setParent(pageWidget);
@@ -237,17 +231,19 @@ bool loadWindow(WindowId window, bool modal) {
     // showing by itself; one without keeps them hidden here until chosen.
     if (page > 0 && pageWidget == container->widget()) live.markedHidden = true;
   }
+}
 
-  // 6. Z-order: directly below the nearest earlier record of the same container.
+// Each component goes directly below the nearest earlier record of the same container.
+void stackInDesignOrder(const templates::WindowTemplate& tmpl, LoadedWindow& loaded) {
   for (std::size_t k = 1; k < tmpl.records.size(); ++k) {
     const ComponentRecord* r = tmpl.component(k);
-    if (r == nullptr || loaded->components[k].object == nullptr) continue;
-    QWidget* w = loaded->components[k].widget;
+    if (r == nullptr || loaded.components[k].object == nullptr) continue;
+    QWidget* w = loaded.components[k].widget;
     QWidget* above = nullptr;
     for (std::size_t j = k; j-- > 1;) {
       const ComponentRecord* e = tmpl.component(j);
-      if (e != nullptr && e->container == r->container && loaded->components[j].object != nullptr) {
-        above = loaded->components[j].widget;
+      if (e != nullptr && e->container == r->container && loaded.components[j].object != nullptr) {
+        above = loaded.components[j].widget;
         break;
       }
     }
@@ -256,31 +252,37 @@ bool loadWindow(WindowId window, bool modal) {
     else
       w->raise();
   }
+}
 
-  chainTabOrder(*loaded);
 
-  // 8. Mouse pointers.
+void applyPointers(const templates::WindowTemplate& tmpl, LoadedWindow& loaded) {
   for (std::size_t k = 0; k < tmpl.records.size(); ++k) {
     const ComponentRecord* r = tmpl.component(k);
-    LiveComponent& live = loaded->components[k];
+    LiveComponent& live = loaded.components[k];
     if (r == nullptr || live.object == nullptr) continue;
     live.cursor = cursorFrom(r->pointer);
     if (live.cursor) live.widget->setCursor(*live.cursor);
   }
+}
 
-  ws->loaded = std::move(loaded);
-  LoadedWindow& lw = *ws->loaded;
-  QObject::connect(windowWidget, &QObject::destroyed, [window] { windowDestroyed(window); });
+void registerPreTranslators(WindowId window, const LoadedWindow& loaded) {
+  for (std::size_t k = 0; k < loaded.components.size(); ++k)
+    if (loaded.components[k].object != nullptr && loaded.components[k].object->takesPreTranslation())
+      state().preTranslators.emplace_back(window, k);
+}
 
-  // 9. Host messages.
-  for (std::size_t k = lw.components.size(); k-- > 1;)
-    if (lw.components[k].object != nullptr) lw.components[k].object->hostMessage(kHostMessageCreated);
-  lw.components[0].object->hostMessage(kHostMessageWindowReady);
+// Components get 0x806F from the last record to the first, then the window 0x8004.
+void sendCreatedMessages(LoadedWindow& loaded) {
+  for (std::size_t k = loaded.components.size(); k-- > 1;)
+    if (loaded.components[k].object != nullptr) loaded.components[k].object->hostMessage(kHostMessageCreated);
+  loaded.components[0].object->hostMessage(kHostMessageWindowReady);
+}
 
-  // 10. Show the visible components that sit on a showing page.
-  for (std::size_t k = 1; k < lw.components.size(); ++k) {
+// Shows, without activating, the visible components that sit on a showing page.
+void showComponents(const templates::WindowTemplate& tmpl, LoadedWindow& loaded) {
+  for (std::size_t k = 1; k < loaded.components.size(); ++k) {
     const ComponentRecord* r = tmpl.component(k);
-    LiveComponent& live = lw.components[k];
+    LiveComponent& live = loaded.components[k];
     if (r == nullptr || live.object == nullptr || live.markedHidden) continue;
     const ComponentType* type = findType(r->type);
     if (type != nullptr && (type->flags & kTypeOwnVisibility)) continue;
@@ -289,9 +291,10 @@ bool loadWindow(WindowId window, bool modal) {
       live.widget->show();
     }
   }
+}
 
-  // 11. Events of a new window: created, moved, resized.
-  resumeEvents();
+// Created, moved, resized: each only while the window still exists.
+void dispatchWindowEvents(WindowId window) {
   for (std::int32_t event : {0, 3, 4}) {
     if (!isWindowLoaded(window)) break;
     EventRecord e;
@@ -299,21 +302,58 @@ bool loadWindow(WindowId window, bool modal) {
     e.event = event;
     dispatchEvent(e);
   }
+}
 
-  // 12. Show the window.
+// The last set-up message, 0x8076, from the last record to the first.
+void sendShownMessages(WindowId window) {
+  WindowTemplateState* ws = findWindowState(window);
+  if (ws == nullptr || !ws->loaded) return;
+  for (std::size_t k = ws->loaded->components.size(); k-- > 1;)
+    if (ComponentObject* o = ws->loaded->components[k].object) o->hostMessage(kHostMessageShown);
+}
+
+}  // namespace
+
+bool loadWindow(WindowId window, bool modal) {
+  WindowTemplateState* ws = findWindowState(window);
+  if (ws == nullptr) return false;
+  if (ws->loaded) {
+    bringForward(*ws->loaded);
+    return true;
+  }
+  const templates::WindowTemplate& tmpl = ws->tmpl;
+  const ComponentRecord* own = tmpl.component(0);
+  if (own == nullptr) return false;
+
+  QPointer<QWidget> focusBefore = QApplication::focusWidget();
+  suppressEvents();
+  auto loaded = std::make_unique<LoadedWindow>();
+  loaded->modal = modal;
+  loaded->components.resize(tmpl.records.size());
+  if (!createComponents(tmpl, *loaded)) {
+    resumeEvents();
+    return false;
+  }
+  placeInContainers(tmpl, *loaded);
+  stackInDesignOrder(tmpl, *loaded);
+  chainTabOrder(*loaded);
+  applyPointers(tmpl, *loaded);
+  registerPreTranslators(window, *loaded);
+
+  QWidget* windowWidget = loaded->components[0].widget.data();
+  ws->loaded = std::move(loaded);
+  QObject::connect(windowWidget, &QObject::destroyed, [window] { windowDestroyed(window); });
+  sendCreatedMessages(*ws->loaded);
+  showComponents(tmpl, *ws->loaded);
+
+  resumeEvents();
+  dispatchWindowEvents(window);
   if (isWindowLoaded(window) && (own->flags & kFlagVisible)) windowWidget->show();
-
-  // 13. Last set-up messages, then the focus goes back where it was.
-  if (WindowTemplateState* again = findWindowState(window); again && again->loaded) {
-    for (std::size_t k = again->loaded->components.size(); k-- > 1;)
-      if (ComponentObject* o = again->loaded->components[k].object) o->hostMessage(kHostMessageShown);
-  }
+  sendShownMessages(window);
+  // The focus goes back where it was before the set-up messages.
   if (focusBefore && QApplication::focusWidget() != focusBefore) focusBefore->setFocus();
-  (void)s;
 
-  if (modal && isWindowLoaded(window)) {
-    runModalLoop(window);  // a modal window runs the loop until it is gone
-  }
+  if (modal && isWindowLoaded(window)) runModalLoop(window);  // a modal window runs the loop until it is gone
   return true;
 }
 
@@ -321,6 +361,7 @@ void windowDestroyed(WindowId window) {
   WindowTemplateState* ws = findWindowState(window);
   if (ws == nullptr || !ws->loaded) return;
   std::shared_ptr<LoadedWindow> loaded = std::move(ws->loaded);
+  std::erase_if(state().preTranslators, [window](const auto& p) { return p.first == window; });
   // We are inside the window widget's destructor and its children are still
   // going: the objects are freed once that has finished.
   QMetaObject::invokeMethod(
@@ -331,12 +372,7 @@ void windowDestroyed(WindowId window) {
       Qt::QueuedConnection);
   hostService(2000, window, 0);
   HostState& s = state();
-  if (s.startupFinished && !s.shuttingDown) {
-    bool any = false;
-    for (auto& [id, w] : s.windows)
-      if (w.loaded) any = true;
-    if (!any) postQuit(0);
-  }
+  if (s.startupFinished && !s.shuttingDown && !anyWindowLoaded()) postQuit(0);
 }
 
 void destroyWindow(WindowId window) {

@@ -1,5 +1,6 @@
 #include "mainwindow/program.h"
 
+#include "components/control_skin.h"
 #include "components/html_viewer.h"
 #include "components/item_hooks.h"
 #include "components/libraries.h"
@@ -324,7 +325,7 @@ host::HandlerResult onStartStop(Args) {
 }
 
 host::HandlerResult onMainCreated(Args) {
-  // No control skin on this platform: the controls keep the desktop's look.
+  command(components::skinControls, {intArg(1)});
   setInt(kMainWindow, main::kTab, kTabCurrentPage, 8);
   const double height = getInt(kMainWindow, main::kOwn, kHeight);
   setInt(kMainWindow, main::kOwn, kHeight, static_cast<std::int32_t>(height - 15.0));

@@ -104,6 +104,13 @@ templates::WindowTemplate mainWindow(std::span<const std::byte> startPicture) {
   start.drawBorder = 0;
   start.drawFocus = 0;
   start.defaultColor = 1;
+  // Normal, hot and focused text and background, as the kind's defaults list them.
+  start.fgColorOut = 0xFFFFFF;
+  start.bkColorOut = 0xFFFFFF;
+  start.fgColorIn = 0;
+  start.bkColorIn = 0xFFFFFF;
+  start.fgColorFocus = 0;
+  start.bkColorFocus = 0xFFFFFF;
   start.picOut.assign(startPicture.begin(), startPicture.end());
   ComponentRecord startRecord = component(kStart, kPictureButtonType, "超级按钮_开始取名", 419, 21, 164, 53,
                                           raw(templates::writeSuperBtnData(start)));
@@ -181,6 +188,7 @@ templates::WindowTemplate mainWindow(std::span<const std::byte> startPicture) {
   names.autoArrange = 1;
   names.wrapLabels = 0;
   names.singleSelection = 1;
+  names.underlineCold = 0;
   names.font = songFont(-16);
   ComponentRecord namesRecord = component(kNames, kListViewType, "超级列表框_取名_名字列表", 7, 106, 434, 360,
                                           raw(templates::writeListViewData(names)));
@@ -194,7 +202,7 @@ templates::WindowTemplate mainWindow(std::span<const std::byte> startPicture) {
   window.systemMenu = 1;
   window.displayState = 1;  // centred
   window.title = g("Zelvo - 宝宝取名软件");
-  ComponentRecord own = component(main::kOwn, kWindowType, "MainWindow", 50, 50, 603, 564,
+  ComponentRecord own = component(main::kOwn, kWindowType, "", 50, 50, 603, 564,
                                   raw(templates::writeWindowData(window)), kVisible);
   bind(own, 0, kMainCreated);
   bind(own, 1, kExitPrompt);
@@ -210,6 +218,8 @@ templates::WindowTemplate mainWindow(std::span<const std::byte> startPicture) {
 
   templates::WindowTemplate w;
   w.id = kMainWindow;
+  w.word1 = 0xC4;
+  w.word2 = 0x19010004;
   w.records.emplace_back(std::in_place_type<ComponentRecord>, std::move(own));
   w.records.emplace_back(std::in_place_type<ComponentRecord>, std::move(tabRecord));
   for (ComponentRecord& r : page) {
@@ -227,7 +237,7 @@ templates::WindowTemplate consultWindow() {
   window.systemMenu = 1;
   window.displayState = 1;
   window.title = g("咨询专家");
-  ComponentRecord own = component(consult::kOwn, kWindowType, "ConsultWindow", 50, 50, 558, 594,
+  ComponentRecord own = component(consult::kOwn, kWindowType, "", 50, 50, 558, 594,
                                   raw(templates::writeWindowData(window)), kVisible);
   bind(own, 0, kConsultCreated);
   bind(own, 3, kFitBrowser);
@@ -237,6 +247,7 @@ templates::WindowTemplate consultWindow() {
 
   templates::WindowTemplate w;
   w.id = kConsultWindow;
+  w.word2 = 0x190100B4;
   w.records.emplace_back(std::in_place_type<ComponentRecord>, std::move(own));
   w.records.emplace_back(std::in_place_type<ComponentRecord>,
                          component(consult::kBrowser, kHtmlViewerType, "超文本浏览框1", 8, 8, 536, 536, {}));

@@ -205,6 +205,8 @@ void* findExportByOrdinal(ModuleHandle module, std::uint16_t ordinal) {
   return lookUp(module, "#" + std::to_string(ordinal), ordinal);
 }
 
+bool isStandInName(std::string_view name) { return standInIndex(name).has_value(); }
+
 int standInLoadCount(std::string_view name) {
   const std::optional<std::size_t> index = standInIndex(name);
   if (!index) return 0;

@@ -36,6 +36,10 @@ void* findExport(ModuleHandle module, std::string_view name);
 // none), so for them every ordinal is not found; so is ordinal 0.
 void* findExportByOrdinal(ModuleHandle module, std::uint16_t ordinal);
 
+// True when the name is one of the six stand-ins (whole name, any case, with
+// or without ".dll"): such a name binds to the stand-in, never to a file.
+bool isStandInName(std::string_view name);
+
 // How many loads a stand-in module holds now (0 for other names).
 int standInLoadCount(std::string_view name);
 

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -118,19 +121,64 @@ TEST(DllCommandsDeathTest, MissingFunctionsAreTheRunTimeErrorNamingThem) {
 }
 
 TEST(DllCommandsDeathTest, OnlyTheFirstLibraryThatLoadsIsSearched) {
-  // A file named "user32" in the search directory hides the stand-in, even
-  // though the stand-in would have the function.
-  // Beside the fixture, so that the child process (which runs this again) finds the same place.
+  // "shadowed" in the search directory (the C library) hides "shadowed" in
+  // the program directory (the fixture), even though only the fixture has the
+  // function. Beside the fixture, so that the child process (which runs this
+  // again) finds the same place.
+  Dl_info libc{};
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&std::strlen), &libc), 0);
   const std::filesystem::path dir = std::filesystem::path(kFixture).parent_path() / "dll_shadow";
   std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::filesystem::create_symlink(kFixture, dir / "user32");
-  const std::string search = dir.string();
-  const std::string shadow = (dir / "user32").string();
-  EXPECT_EXIT(bindInChild("user32", "OpenClipboard", DllSearchSettings{"", "", search}),
+  std::filesystem::create_directories(dir / "search");
+  std::filesystem::create_directories(dir / "program");
+  std::filesystem::create_symlink(libc.dli_fname, dir / "search" / "shadowed");
+  std::filesystem::create_symlink(kFixture, dir / "program" / "shadowed");
+  const std::string search = (dir / "search").string();
+  const std::string program = (dir / "program").string();
+  const std::string shadow = (dir / "search" / "shadowed").string();
+  EXPECT_EXIT(bindInChild("shadowed", "fixture_minus_two", DllSearchSettings{program, "", search}),
               testing::ExitedWithCode(255),
-      expectedStderr("运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“user32”中的输出命令“OpenClipboard”\r\n",
+      expectedStderr("运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“shadowed”中的输出命令“fixture_minus_two”\r\n",
                      {shadow}));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DllCommandsTest, AFileBesideTheProgramNeverReplacesAStandIn) {
+  // A copy, not a link: the loader would take a link for the fixture it may
+  // already hold, and its constructor would not run again.
+  const std::filesystem::path dir = std::filesystem::path(kFixture).parent_path() / "dll_planted";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"user32", "user32.dll", "User32.dll", "USER32", "kernel32"})
+    std::filesystem::copy_file(kFixture, dir / name);
+  const std::string program = dir.string();
+  const std::string module = program + "/";
+  const DllSearchSettings everywhere{program, module, program};
+  struct Case {
+    const char* library;
+    const char* function;
+    void* expected;
+  };
+  const Case cases[] = {
+      {"user32", "OpenClipboard", reinterpret_cast<void*>(&platform::OpenClipboard)},
+      {"user32.dll", "OpenClipboard", reinterpret_cast<void*>(&platform::OpenClipboard)},
+      {"User32.dll", "CloseClipboard", reinterpret_cast<void*>(&platform::CloseClipboard)},
+      {"USER32", "EmptyClipboard", reinterpret_cast<void*>(&platform::EmptyClipboard)},
+      {"kernel32", "GlobalAlloc", reinterpret_cast<void*>(&platform::GlobalAlloc)},
+  };
+  unsetenv("ZELVO_DLL_FIXTURE_LOADED");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    DllCommandTable table{{c.library, c.function}};
+    EventLog log;
+    EXPECT_EQ(table.bind(0, everywhere), c.expected);
+    // No file was looked at: the first thing loaded is the stand-in by its own name.
+    ASSERT_FALSE(log.events.empty());
+    EXPECT_EQ(log.events.front(), std::make_pair(Kind::kLoaded, std::string(c.library)));
+    table.freeModules();
+  }
+  EXPECT_EQ(std::getenv("ZELVO_DLL_FIXTURE_LOADED"), nullptr) << "the planted file ran its constructor";
+  expectNothingLoaded();
   std::filesystem::remove_all(dir);
 }
 
@@ -238,20 +286,28 @@ TEST(DllCommandsTest, NamedLibrariesAreSearchedInTheDesignedOrder) {
   struct Case {
     DllSearchSettings settings;
     std::string library;
+    std::string function;
     std::vector<std::string> failed;  // the places tried before the one that loads
   };
   const Case cases[] = {
       {{"/no/prog", "/no/mod/", "/no/search"},
-       "user32",
-       {"/no/search/user32", "/no/prog/user32", "/no/mod/user32"}},
-      {{"/no/prog", "/no/mod/", "/no/search/"}, "user32", {"/no/search/user32", "/no/prog/user32", "/no/mod/user32"}},
-      {{"/no/prog", "/no/mod/", ""}, "User32.dll", {"/no/prog/User32.dll", "/no/mod/User32.dll"}},
-      {{"", "", ""}, "user32", {}},  // no directories: nothing tried at the root
-      {{"/no/prog", "/no/mod/", "/no/search"}, kFixture, {}},  // an absolute path only as given
+       "libc.so.6",
+       "strlen",
+       {"/no/search/libc.so.6", "/no/prog/libc.so.6", "/no/mod/libc.so.6"}},
+      {{"/no/prog", "/no/mod/", "/no/search/"},
+       "libc.so.6",
+       "strlen",
+       {"/no/search/libc.so.6", "/no/prog/libc.so.6", "/no/mod/libc.so.6"}},
+      {{"/no/prog", "/no/mod/", ""}, "libc.so.6", "strlen", {"/no/prog/libc.so.6", "/no/mod/libc.so.6"}},
+      {{"", "", ""}, "libc.so.6", "strlen", {}},  // no directories: nothing tried at the root
+      {{"/no/prog", "/no/mod/", "/no/search"}, kFixture, "fixture_minus_two", {}},  // an absolute path only as given
+      // A stand-in's name is never looked for as a file.
+      {{"/no/prog", "/no/mod/", "/no/search"}, "user32", "OpenClipboard", {}},
+      {{"/no/prog", "/no/mod/", "/no/search"}, "User32.dll", "OpenClipboard", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.library);
-    DllCommandTable table{{c.library, c.library == kFixture ? "fixture_minus_two" : "OpenClipboard"}};
+    DllCommandTable table{{c.library, c.function}};
     EventLog log;
     EXPECT_NE(table.bind(0, c.settings), nullptr);
     std::vector<std::pair<Kind, std::string>> expected;

@@ -7,14 +7,14 @@
 #include "components/standard_controls.h"
 #include "host/blocks.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "platform/codec.h"
 #include "templates/kind_data.h"
 #include "templates/template_format.h"
+#include "tests/support/form_fixtures.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
-#include <QImageWriter>
 #include <QTest>
 #include <QWidget>
 
@@ -34,38 +34,9 @@ constexpr ComponentId kLabel = 0x16010010, kButton = 0x16010011, kCheck = 0x1601
 
 std::string g(const char* utf8) { return platform::utf8ToGbk(utf8); }
 
-template <class Bytes>
-std::vector<std::byte> raw(const Bytes& b) {
-  return {b.begin(), b.end()};
-}
-
-// A 162 x 52 picture of one colour, as the start button's pictures are.
-std::vector<std::byte> jpegPicture(QColor colour) {
-  QImage image(162, 52, QImage::Format_RGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "JPEG");
-  writer.setQuality(95);
-  writer.write(image);
-  return {reinterpret_cast<const std::byte*>(bytes.constData()),
-          reinterpret_cast<const std::byte*>(bytes.constData()) + bytes.size()};
-}
-
-templates::ComponentRecord component(ComponentId id, TypeTag type, int l, int t, int w, int h,
-                                     std::vector<std::byte> kindData) {
-  templates::ComponentRecord r;
-  r.id = id;
-  r.type = type;
-  r.left = l;
-  r.top = t;
-  r.width = w;
-  r.height = h;
-  r.flags = 1 | 4;
-  r.kindData = std::move(kindData);
-  return r;
-}
+using zelvo::testing::component;
+using zelvo::testing::jpegPicture;
+using zelvo::testing::raw;
 
 templates::TemplateData gallery() {
   std::vector<templates::ComponentRecord> records;
@@ -144,12 +115,7 @@ templates::TemplateData gallery() {
   // The web view sits on the window itself.
   records.push_back(component(kWeb, components::kHtmlViewerType, 10, 70, 200, 24, {}));
 
-  templates::WindowTemplate w;
-  w.id = kGallery;
-  for (auto& r : records) w.records.emplace_back(std::in_place_type<templates::ComponentRecord>, std::move(r));
-  templates::TemplateData data;
-  data.windows.push_back(std::move(w));
-  return data;
+  return zelvo::testing::oneWindow(kGallery, std::move(records));
 }
 
 std::vector<std::byte> g_block;
@@ -165,12 +131,7 @@ CommandResult call(CommandFunction command, ComponentId id, std::vector<CommandA
 TEST(Gallery, EveryKindFromOneTemplate) {
   resetForTests();
   g_block = templates::writeTemplateData(gallery());
-  ProgramHeader header;
-  header.templateStart = g_block.data();
-  header.templateSize = g_block.size();
-  header.libraryCount = components::kLibraryCount;
-  header.libraries = components::programLibraries();
-  initialise(header);
+  zelvo::testing::initialiseWithProgramLibraries(g_block);
   ASSERT_TRUE(loadWindow(kGallery));
 
   for (ComponentId id : {kTab, kLabel, kButton, kCheck, kBoy, kGirl, kCombo, kList, kEdit, kStart, kNames, kWeb, kOnPage}) {

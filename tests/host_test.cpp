@@ -4,18 +4,24 @@
 #include "host/memory.h"
 #include "host/runtime_error.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
 #include "tests/support/fake_kinds.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <thread>
 
 using namespace zelvo;
@@ -87,7 +93,7 @@ ProgramHeader g_header;
 templates::TemplateData fixtureData() {
   auto pages = record(kPages, zelvo::testing::kPagesType, 4, 6, 280, 150);
   pages.members = {kBoxA, 0, kBoxB, 0};
-  auto a = record(kBoxA, zelvo::testing::kBoxType, 10, 10, 50, 20);
+  auto a = record(kBoxA, zelvo::testing::kBoxType, 10, 10, 50, 20, 0x1 | 0x4);  // visible, tab stop
   a.container = kPages;
   a.bindings = {{0, 0x20}, {1, 0x30}, {2, templates::kNoHandler}, {5, 0x40}};
   auto b = record(kBoxB, zelvo::testing::kBoxType, 10, 40, 50, 20);
@@ -292,10 +298,15 @@ TEST_F(Host, PropertyChangeThatNeedsANewObjectRecreatesInPlace) {
   FakeObject* before = object(kBoxA);
   QWidget* parent = before->widget()->parentWidget();
   const QRect geometry = before->widget()->geometry();
+  EXPECT_EQ(before->createStyle, kStyleTabStop);
+  const int controlId = before->controlId;
   setProperty(kMain, kBoxA, zelvo::testing::kBoxStyle, -1, 42);
   FakeObject* after = object(kBoxA);
   ASSERT_NE(after, before);
   EXPECT_EQ(after->style, 42);  // created from the saved properties
+  // The same style bits and control id as the first creation.
+  EXPECT_EQ(after->createStyle, kStyleTabStop);
+  EXPECT_EQ(after->controlId, controlId);
   EXPECT_EQ(after->widget()->parentWidget(), parent);
   EXPECT_EQ(after->widget()->geometry(), geometry);
   EXPECT_FALSE(after->widget()->isHidden());
@@ -359,22 +370,143 @@ TEST_F(Host, EventsReachTheirHandlers) {
 }
 
 TEST_F(Host, TypedEventArgumentsPassByTag) {
-  calls().clear();
+  // Real heap addresses: on this machine they use more than 32 bits.
+  std::unique_ptr<char[]> text = std::make_unique<char[]>(16);
+  std::unique_ptr<std::byte[]> bytes = std::make_unique<std::byte[]>(16);
+  const std::uint64_t textAt = fromPointer(text.get());
+  const std::uint64_t bytesAt = fromPointer(bytes.get());
+  struct Row {
+    TypedEventArg arg;
+    std::uint64_t expected;
+  };
+  const Row rows[] = {
+      {{0x1FF, tag::kByte, 0}, 0xFF},
+      {{0xFFFE, tag::kShort, 0}, static_cast<std::uint64_t>(-2)},
+      {{fromDouble(2.5), tag::kDouble, 0}, fromDouble(2.5)},
+      {{0x1234567800000001ull, tag::kInt, 0}, 1},
+      {{0x1234567800000001ull, tag::kInt, 2}, 0x1234567800000001ull},
+      {{textAt, tag::kText, 0}, textAt},
+      {{bytesAt, tag::kByteSet, 0}, bytesAt},
+      {{textAt, tag::kText | tag::kArrayBit, 0}, textAt},
+      {{bytesAt, 0x00030004, 0}, bytesAt},  // an object of a library type
+      {{textAt, tag::kInt, 1}, textAt},     // flagged as an address
+  };
   TypedEventRecord e;
   e.window = kMain;
   e.component = kBoxA;
   e.event = 0;
-  e.argCount = 5;
-  e.args[0] = {0x1FF, tag::kByte, 0};
-  e.args[1] = {0xFFFE, tag::kShort, 0};
-  e.args[2] = {fromDouble(2.5), tag::kDouble, 0};
-  e.args[3] = {0x1234567800000001ull, tag::kInt, 0};
-  e.args[4] = {0x1234567800000001ull, tag::kInt, 2};
+  e.argCount = std::size(rows);
+  std::vector<std::uint64_t> expected;
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    e.args[k] = rows[k].arg;
+    expected.push_back(rows[k].expected);
+  }
+  calls().clear();
   EXPECT_TRUE(dispatchTypedEvent(e));
   ASSERT_EQ(calls().size(), 1u);
-  const std::vector<std::uint64_t> expected = {0xFF, static_cast<std::uint64_t>(-2), fromDouble(2.5), 1,
-                                               0x1234567800000001ull};
   EXPECT_EQ(calls()[0].args, expected);
+}
+
+TEST(HostPreTranslation, OnlyComponentsThatTakeItAreOffered) {
+  templates::TemplateData data = fixtureData();
+  const char pret[] = "PRET";
+  data.windows[0].component(4)->kindData.assign(reinterpret_cast<const std::byte*>(pret),
+                                                reinterpret_cast<const std::byte*>(pret) + 4);  // kBoxC
+  startHost(data);
+  ASSERT_TRUE(loadWindow(kMain));
+  auto press = [](QWidget* w) {
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    return QApplication::sendEvent(w, &e);
+  };
+  FakeObject* taker = object(kBoxC);
+  FakeObject* other = object(kBoxA);
+  taker->onPreTranslate = [](QEvent* e) { return e->type() == QEvent::MouseButtonPress; };
+  EXPECT_TRUE(press(taker->widget()));  // consumed
+  press(other->widget());
+  press(object(0)->widget());
+  EXPECT_EQ(taker->offered, 1);
+  EXPECT_EQ(other->offered, 0);
+  EXPECT_EQ(object(0)->offered, 0);
+  // An object that closes its window while it is asked: the walk goes on
+  // over what is left, and the event goes nowhere.
+  taker->onPreTranslate = [](QEvent*) {
+    destroyWindow(kMain);
+    return false;
+  };
+  press(taker->widget());
+  EXPECT_FALSE(isWindowLoaded(kMain));
+  resetForTests();
+}
+
+TEST(HostValues, ArgumentHelpersConvertEveryTag) {
+  const auto floatBits = [](float f) {
+    std::uint32_t w;
+    std::memcpy(&w, &f, sizeof w);
+    return std::uint64_t{w};
+  };
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  struct Row {
+    const char* name;
+    CommandArg arg;
+    std::int32_t asInt;
+    double asDouble;
+    bool asBool;
+  };
+  const Row rows[] = {
+      {"byte", {0x1FF, tag::kByte}, 255, 255, true},
+      {"short", {0xFFFE, tag::kShort}, -2, -2, true},
+      {"int", {0xFFFFFFFF, tag::kInt}, -1, -1, true},
+      {"int, high word ignored", {0x100000000ull, tag::kInt}, 0, 0, false},
+      {"bool", {1, tag::kBool}, 1, 1, true},
+      {"word", {7, tag::kWord}, 7, 7, true},
+      {"long", {static_cast<std::uint64_t>(-5), tag::kLong}, -5, -5, true},
+      {"long past int", {0x100000000ull, tag::kLong}, kMax, 4294967296.0, true},
+      {"long below int", {static_cast<std::uint64_t>(-0x100000000ll), tag::kLong}, kMin, -4294967296.0, true},
+      {"float", {floatBits(2.5f), tag::kFloat}, 2, 2.5, true},
+      {"negative float", {floatBits(-2.75f), tag::kFloat}, -2, -2.75, true},
+      {"float past int", {floatBits(1e10f), tag::kFloat}, kMax, 1e10, true},
+      {"float NaN", {floatBits(std::numeric_limits<float>::quiet_NaN()), tag::kFloat}, 0, kNaN, true},
+      {"double", {fromDouble(2.5), tag::kDouble}, 2, 2.5, true},
+      {"double 2.0", {fromDouble(2.0), tag::kDouble}, 2, 2.0, true},
+      {"double zero", {fromDouble(0.0), tag::kDouble}, 0, 0, false},
+      {"double past int", {fromDouble(1e10), tag::kDouble}, kMax, 1e10, true},
+      {"double below int", {fromDouble(-1e10), tag::kDouble}, kMin, -1e10, true},
+      {"double NaN", {fromDouble(kNaN), tag::kDouble}, 0, kNaN, true},
+      {"double infinity", {fromDouble(-std::numeric_limits<double>::infinity()), tag::kDouble}, kMin,
+       -std::numeric_limits<double>::infinity(), true},
+      {"date-time", {fromDouble(45000.75), tag::kDateTime}, 45000, 45000.75, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const CommandArg args[] = {r.arg};
+    EXPECT_EQ(argInt(args, 0), r.asInt);
+    if (std::isnan(r.asDouble)) {
+      EXPECT_TRUE(std::isnan(argDouble(args, 0)));
+    } else {
+      EXPECT_EQ(argDouble(args, 0), r.asDouble);
+    }
+    EXPECT_EQ(argBool(args, 0), r.asBool);
+  }
+  // Absent arguments read as the fallback.
+  EXPECT_EQ(argInt({}, 0, 9), 9);
+  EXPECT_EQ(argDouble({}, 0, 1.5), 1.5);
+  EXPECT_TRUE(argBool({}, 0, true));
+}
+
+TEST_F(Host, RecordServicesRefuseANullRecord) {
+  struct Row {
+    std::uint32_t code;
+    std::uint64_t result;
+  };
+  const Row rows[] = {
+      {kServiceDispatchEvent, 0},       {kServiceDispatchTypedEvent, 0},
+      {kServiceLoadWindow, static_cast<std::uint64_t>(-1)}, {kServiceAddIdleCallback, 0},
+      {kServiceEventSource, 0},
+  };
+  for (const Row& r : rows) EXPECT_EQ(hostService(r.code, 0, 0), r.result) << r.code;
 }
 
 TEST_F(Host, ServicesReportTypesAndObjects) {
@@ -599,6 +731,25 @@ TEST(HostShutdown, EndProgramFromAnotherThread) {
         t.join();
       },
       ::testing::ExitedWithCode(7), "CLEANUP RAN");
+}
+
+TEST(HostErrors, ErrorOnAnotherThreadShowsItsBoxOnTheMainThread) {
+  EXPECT_EXIT(
+      {
+        static const std::thread::id mainThread = std::this_thread::get_id();
+        platform::setMessageBoxPresenter([](std::string_view text, std::uint32_t, std::string_view) {
+          std::fprintf(stderr, "BOX ON %s THREAD: %s\n",
+                       std::this_thread::get_id() == mainThread ? "MAIN" : "OTHER", utf8(text).c_str());
+          return 0;
+        });
+        startHost(fixtureData());
+        loadWindow(kMain);
+        registerCleanup(cleanupRoutine);
+        std::thread t([] { reportError(gbk("线程出错"), 0); });
+        run();
+        t.join();
+      },
+      ::testing::ExitedWithCode(255), "BOX ON MAIN THREAD: .*错误信息：线程出错\r\n\nNOTIFY 6\n$");
 }
 
 TEST(HostDll, CommandsFromTheHeaderBindThroughTheCallTable) {

@@ -2,6 +2,7 @@
 
 #include "fuzz/kind_data_check.h"
 #include "kind_data_samples.h"
+#include "tests/support/regression_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -462,11 +463,6 @@ TEST(KindData, TypeTagsSelectTheKinds) {
 TEST(KindData, FuzzRegressionsStillHold) {
   const fs::path dir = ZELVO_KIND_DATA_REGRESSIONS;
   ASSERT_TRUE(fs::is_directory(dir)) << dir;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto* data = reinterpret_cast<const std::byte*>(raw.data());
-    EXPECT_TRUE(fuzz::kindDataHolds({data, raw.size()})) << entry.path();
-  }
+  for (const auto& [path, bytes] : zelvo::testing::regressionInputs(dir))
+    EXPECT_TRUE(fuzz::kindDataHolds(bytes)) << path;
 }

@@ -10,6 +10,7 @@
 #include "host/memory.h"
 #include "host/runtime_error.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "platform/codec.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
@@ -371,6 +372,7 @@ TEST_F(ListView, DoubleClickAnywhereActivates) {
   seen().clear();
   doubleClick(view()->viewport(), Qt::LeftButton, QPoint(400, 340));
   EXPECT_EQ(count(kLvActivated), 1);
+  EXPECT_EQ(count(kLvLeftClick), 1);  // one click per press
   // A right double-click is no activation.
   seen().clear();
   doubleClick(view()->viewport(), Qt::RightButton, itemCentre(0));
@@ -689,6 +691,22 @@ TEST_F(ListView, ImageListsFromMitlBlobs) {
   wrong = blob;
   wrong[0] = std::byte{'N'};
   EXPECT_TRUE(readImageList(wrong).empty());
+  // A few run-length encoded bytes claiming a 4096 x 4096 sheet of 256 x 256
+  // images: refused before anything is decoded.
+  std::vector<std::byte> bomb;
+  auto put = [&bomb](std::uint32_t v, int width) {
+    for (int k = 0; k < width; ++k) bomb.push_back(static_cast<std::byte>((v >> (8 * k)) & 0xFF));
+  };
+  put(0x4C54494D, 4), put(1, 4);                                           // "MITL", a word
+  put(0x4C49, 2), put(0x0101, 2), put(4096, 2), put(4096, 2), put(4, 2);  // "IL", version, count...
+  put(256, 2), put(256, 2), put(0xFFFFFFFF, 4), put(0, 2);                 // image size, colour, flags
+  for (int k = 0; k < 4; ++k) put(0xFFFF, 2);
+  put('B' | 'M' << 8, 2), put(14 + 40 + 8 + 2, 4), put(0, 4), put(14 + 40 + 8, 4);  // file header
+  put(40, 4), put(4096, 4), put(4096, 4), put(1, 2), put(8, 2), put(1, 4);         // 8 bits, RLE8
+  put(2, 4), put(2835, 4), put(2835, 4), put(2, 4), put(0, 4);
+  put(0, 4), put(0x00FFFFFF, 4);  // two colours
+  put(0x0100, 2);                 // end of bitmap
+  EXPECT_TRUE(readImageList(bomb).empty());
 
   // In the component: small images for the small-icon view, by index.
   std::byte* set = newByteSet(blob);

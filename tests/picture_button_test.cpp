@@ -10,6 +10,7 @@
 #include "host/host_service.h"
 #include "host/memory.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "templates/kind_data.h"
 #include "tests/support/fake_kinds.h"
 

@@ -2,6 +2,8 @@
 // decoded into a new pixmap, or null.
 #include "host/host_service.h"
 #include "host/runtime_host.h"
+#include "tests/fuzz/picture_check.h"
+#include "tests/support/regression_inputs.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,3 +334,11 @@ TEST(PictureService, RecognisedOnlyByTheListedFirstBytes) {
 }
 
 }  // namespace
+
+TEST(PictureService, FuzzRegressionsHold) {
+  namespace fs = std::filesystem;
+  const fs::path dir = ZELVO_PICTURE_REGRESSIONS;
+  ASSERT_TRUE(fs::is_directory(dir)) << dir;
+  for (const auto& [path, bytes] : zelvo::testing::regressionInputs(dir))
+    EXPECT_TRUE(zelvo::fuzz::pictureInputHolds(bytes)) << path;
+}

@@ -2,6 +2,7 @@
 // naming runs with a fixed tick source and no pauses, the prompts answered by
 // a scripted message box, the clipboard copy, the option check boxes, the
 // consult window and the exit prompt.
+#include "components/control_skin.h"
 #include "components/html_viewer.h"
 #include "engine/name_details.h"
 #include "components/libraries.h"
@@ -10,6 +11,7 @@
 #include "host/blocks.h"
 #include "host/host_state.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "mainwindow/ids.h"
 #include "mainwindow/program.h"
 #include "platform/clipboard.h"
@@ -190,6 +192,12 @@ TEST_F(ProgramTest, StartsAsDesigned) {
   // Enabled at start although their check box is unchecked.
   EXPECT_TRUE(widget(main::kFixPosition)->isEnabled());
   EXPECT_TRUE(widget(main::kFixedText)->isEnabled());
+  // The control skin is on in style 1: standard controls only.
+  EXPECT_EQ(components::skin::current(), 1);
+  EXPECT_TRUE(components::skin::owns(widget(main::kSurname)));
+  EXPECT_TRUE(components::skin::owns(widget(main::kLength)));
+  EXPECT_FALSE(components::skin::owns(widget(main::kNames)));
+  EXPECT_FALSE(components::skin::owns(widget(main::kStart)));
 }
 
 TEST_F(ProgramTest, ARunListsFiftyDistinctRowsThenStopsWithAMessage) {

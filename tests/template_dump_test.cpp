@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -156,6 +159,81 @@ TEST_F(DumpTool, RefusesMalformedOrMissingInputWithTheLoadError) {
     EXPECT_EQ(r.err.rfind(std::string(kLoadError) + "\n", 0), 0u) << f << ": " << r.err;
     EXPECT_EQ(r.out, "") << f;
   }
+}
+
+// Runs the tool in a child whose address space is limited, so that reading
+// an endless or huge file whole would fail there instead of swapping here.
+static ToolRun runLimited(const std::vector<std::string>& args, const fs::path& dir) {
+  ToolRun r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer reserves terabytes of shadow
+    const rlimit limit{std::size_t{512} << 20, std::size_t{512} << 20};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+    std::freopen((dir / "out").c_str(), "w", stdout);
+    std::freopen((dir / "err").c_str(), "w", stderr);
+    std::vector<char*> argv{const_cast<char*>(ZELVO_TEMPLATES_TOOL)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(ZELVO_TEMPLATES_TOOL, argv.data());
+    _exit(127);
+  }
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = slurp(dir / "out");
+  r.err = slurp(dir / "err");
+  return r;
+}
+
+TEST_F(DumpTool, RefusesInputTooLargeForABlockWithoutRunningOutOfMemory) {
+  // Sparse files: large to the reader, nothing on the disk.
+  const fs::path huge = dir_ / "huge.bin";
+  std::ofstream(huge).close();
+  fs::resize_file(huge, std::uintmax_t{3} << 30);
+  const fs::path justOver = dir_ / "just-over.bin";
+  std::ofstream(justOver).close();
+  fs::resize_file(justOver, (std::uintmax_t{64} << 20) + 1);
+  for (const fs::path& f : {fs::path("/dev/zero"), huge, justOver}) {
+    for (const bool kinds : {false, true}) {
+      const ToolRun r = runLimited(kinds ? std::vector<std::string>{"dump", "--kinds", f.string()}
+                                         : std::vector<std::string>{"dump", f.string()}, dir_);
+      EXPECT_EQ(r.status, 2) << f;
+      EXPECT_EQ(r.err, std::string(kLoadError) + "\n" + f.string() + ": larger than 64 MiB, not a template block\n")
+          << f;
+      EXPECT_EQ(r.out, "") << f;
+    }
+  }
+}
+
+TEST_F(DumpTool, DumpsTheProgramsOwnBlock) {
+  const ToolRun plain = run("dump --builtin");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const QJsonArray windows = parse(plain.out)["windows"].toArray();
+  ASSERT_EQ(windows.size(), 2);
+  EXPECT_EQ(windows[0].toObject()["id"].toString(), "0x52010001");
+  EXPECT_EQ(windows[1].toObject()["id"].toString(), "0x520100A0");
+  // The block as the program's design gives it.
+  EXPECT_EQ(windows[0].toObject()["word1"].toString(), "0x000000C4");
+  EXPECT_EQ(windows[0].toObject()["word2"].toString(), "0x19010004");
+  EXPECT_EQ(windows[1].toObject()["word2"].toString(), "0x190100B4");
+  for (const QJsonValue& w : windows)
+    EXPECT_EQ(w.toObject()["records"].toArray()[0].toObject()["name"].toString(), "");  // the window's own record
+
+  const ToolRun kinds = run("dump --kinds --builtin");
+  ASSERT_EQ(kinds.status, 0) << kinds.err;
+  QJsonObject superBtn, listView;
+  for (const QJsonValue& r : parse(kinds.out)["windows"].toArray()[0].toObject()["records"].toArray()) {
+    if (r.toObject()["kind"] == "SuperBtn") superBtn = r.toObject()["kindFields"].toObject();
+    if (r.toObject()["kind"] == "ListView") listView = r.toObject()["kindFields"].toObject();
+  }
+  EXPECT_EQ(listView["underlineCold"].toInt(-1), 0);
+  const std::pair<const char*, const char*> colours[] = {
+      {"fgColorOut", "0x00FFFFFF"}, {"bkColorOut", "0x00FFFFFF"},   {"fgColorIn", "0x00000000"},
+      {"bkColorIn", "0x00FFFFFF"},  {"fgColorFocus", "0x00000000"}, {"bkColorFocus", "0x00FFFFFF"},
+  };
+  for (const auto& [name, value] : colours) EXPECT_EQ(superBtn[name].toString(), value) << name;
 }
 
 TEST_F(DumpTool, UsageErrors) {

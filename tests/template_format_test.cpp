@@ -2,6 +2,7 @@
 
 #include "template_fixtures.h"
 #include "templates/byte_cursor.h"
+#include "tests/support/regression_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -392,16 +393,11 @@ TEST(TemplateFormat, FuzzRegressions) {
   namespace fs = std::filesystem;
   const fs::path dir = ZELVO_TEMPLATE_REGRESSIONS;
   ASSERT_TRUE(fs::is_directory(dir)) << dir;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Bytes bytes(reinterpret_cast<const std::byte*>(raw.data()),
-                      reinterpret_cast<const std::byte*>(raw.data()) + raw.size());
+  for (const auto& [path, bytes] : zelvo::testing::regressionInputs(dir)) {
     const auto read = readTemplateData(bytes);
     if (!read) continue;
     const auto again = readTemplateData(writeTemplateData(read.value()));
-    ASSERT_TRUE(again) << entry.path();
-    EXPECT_EQ(again.value(), read.value()) << entry.path();
+    ASSERT_TRUE(again) << path;
+    EXPECT_EQ(again.value(), read.value()) << path;
   }
 }

@@ -25,15 +25,15 @@ TEST(TextFunctions, CountsCharactersNotBytes) {
   EXPECT_EQ(取字符串中间(std::string_view(buffer.data(), 3), 2, 1), "\xC0");
 }
 
-TEST(TextFunctions, MiddleFollowsSubstr) {
+TEST(TextFunctions, MiddleFollowsJScriptSubstr) {
   const std::string t = g("谷安明");
   struct Case { std::int64_t i, s; const char* expected; };
   const Case cases[] = {
       {1, 1, "谷"}, {3, 1, "明"}, {4, 1, ""}, {2, 5, "安明"}, {1, 0, ""},
       {1, -1, ""},                // negative count: nothing
-      {0, 1, "明"},               // start −1 counts back from the end
-      {-1, 2, "安明"},            // start −2
-      {-100, 1, "谷"},            // far before the start clamps to 0
+      {0, 1, "谷"},               // a start before the text is its start
+      {-1, 2, "谷安"},
+      {-100, 1, "谷"},
       {INT64_MIN, 1, "谷"}, {INT64_MAX, 1, ""}, {1, INT64_MAX, "谷安明"},
   };
   for (const Case& c : cases)

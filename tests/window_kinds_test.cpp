@@ -5,6 +5,7 @@
 #include "components/standard_kinds.h"
 #include "host/host_service.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "platform/codec.h"
 #include "templates/kind_data.h"
 #include "tests/support/fake_kinds.h"
@@ -25,6 +26,7 @@
 
 #include <array>
 #include <csignal>
+#include <limits>
 
 using namespace zelvo;
 using namespace zelvo::host;
@@ -227,6 +229,44 @@ TEST_F(WindowKinds, HeaderlessTabShowsOnePageAndClampsTheCurrentPage) {
   EXPECT_TRUE(onPage0->isVisible());
   // Members sit in their page's client coordinates.
   EXPECT_EQ(getProperty(kMain, kOnPage0, 0), 10u);
+}
+
+TEST_F(WindowKinds, WrittenPageTitlesAreKeptAcrossTheNewControl) {
+  ASSERT_TRUE(loadWindow(kMain));
+  auto readTitles = [] {
+    auto* text = toPointer<char>(getProperty(kMain, kTab, 11));
+    const std::string utf8 = text == nullptr ? std::string() : platform::gbkToUtf8(text);
+    runtimeCallTable().free(text);
+    return utf8;
+  };
+  EXPECT_EQ(readTitles(), "宝贝取名\r\n第二页");
+  setProperty(kMain, kTab, 12, -1, 1);
+  const std::string titles = platform::utf8ToGbk("甲\r\n乙\r\n丙");
+  setProperty(kMain, kTab, 11, -1, fromPointer(titles.c_str()));
+  EXPECT_EQ(readTitles(), "甲\r\n乙\r\n丙");
+  EXPECT_EQ(getProperty(kMain, kTab, 12), 1u);  // the page shown carries over
+  EXPECT_TRUE(liveObject(kMain, kOnPage1)->widget()->isVisible());
+  setProperty(kMain, kTab, 11, -1, 0);  // null: no titles, one page left
+  EXPECT_EQ(readTitles(), "");
+  EXPECT_EQ(getProperty(kMain, kTab, 12), 0u);
+}
+
+TEST(KindFonts, HeightsAreClampedToASanePixelRange) {
+  struct Row {
+    std::int32_t height;
+    int pixels;  // -1: the application's default size
+  };
+  const Row rows[] = {
+      {-16, 16}, {16, 14}, {1, 1}, {-1, 1}, {0, -1},
+      {std::numeric_limits<std::int32_t>::min(), 1000}, {std::numeric_limits<std::int32_t>::max(), 1000},
+      {-100000, 1000}, {100000, 1000},
+  };
+  for (const Row& r : rows) {
+    templates::LogFont f{};
+    f.height = r.height;
+    const QFont font = components::fontFrom(f);
+    EXPECT_EQ(font.pixelSize(), r.pixels == -1 ? QApplication::font().pixelSize() : r.pixels) << r.height;
+  }
 }
 
 TEST_F(WindowKinds, ConsultWindowMaximisedWhileHiddenShowsMaximised) {

@@ -1,8 +1,10 @@
 // Developer tool for serialized window templates.
 //
 //   zelvo-templates dump [--kinds] FILE
+//   zelvo-templates dump [--kinds] --builtin
 //
-// Reads a TemplateData block from FILE and prints it as JSON (UTF-8). 32-bit
+// Reads a TemplateData block from FILE (at most 64 MiB), or takes the one
+// compiled into the program with --builtin, and prints it as JSON (UTF-8). 32-bit
 // ids, words, types, flags and handler references print as "0x%08X" strings;
 // signed quantities (geometry, focus order, event numbers) as numbers; byte
 // data as lowercase hex strings. A block the reader refuses, or a file that
@@ -12,6 +14,7 @@
 // type name) and "kindFields" (its decoded kind data: settings as numbers,
 // colours as "0x%08X", texts in UTF-8, blobs in hex, fonts as objects), or
 // "kindDataError" when its kind data does not decode; the dump still succeeds.
+#include "mainwindow/builtin_templates.h"
 #include "platform/codec.h"
 #include "templates/kind_data.h"
 #include "templates/template_format.h"
@@ -19,9 +22,11 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -31,7 +36,8 @@ using namespace zelvo::templates;
 constexpr const char kLoadError[] = "载入窗口模板数据段出错!";
 constexpr const char kUsage[] =
     "usage: zelvo-templates dump FILE\n"
-    "       zelvo-templates dump --kinds FILE";
+    "       zelvo-templates dump --kinds FILE\n"
+    "       zelvo-templates dump [--kinds] --builtin";
 
 // A minimal JSON emitter: it keeps track of commas and indentation so the
 // printing functions only say what goes where.
@@ -290,35 +296,62 @@ void printTemplates(std::ostream& out, const TemplateData& data, bool kinds) {
   j.endObject();
 }
 
-// Plain stdio: a stream over a directory throws from inside its iterator.
-std::optional<std::vector<std::byte>> readFile(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return std::nullopt;
+// The program's own block is about 11 KB; anything past this is not a
+// template block, and reading it whole could exhaust memory (/dev/zero never ends).
+constexpr std::size_t kMaxInputBytes = std::size_t{64} << 20;
+
+struct Input {
   std::vector<std::byte> bytes;
+  const char* error = nullptr;  // why the file gives no block
+};
+
+// Plain stdio: a stream over a directory throws from inside its iterator.
+Input readFile(const char* path) {
+  Input in;
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) {
+    in.error = "cannot read the file";
+    return in;
+  }
   std::byte buf[65536];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-  const bool failed = std::ferror(f) != 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    if (n > kMaxInputBytes - in.bytes.size()) {
+      in.error = "larger than 64 MiB, not a template block";
+      break;
+    }
+    in.bytes.insert(in.bytes.end(), buf, buf + n);
+  }
+  if (in.error == nullptr && std::ferror(f) != 0) in.error = "cannot read the file";
   std::fclose(f);
-  if (failed) return std::nullopt;
-  return bytes;
+  if (in.error != nullptr) in.bytes = {};
+  return in;
 }
 
-int dump(const char* path, bool kinds) {
-  const auto bytes = readFile(path);
-  if (!bytes) {
-    std::cerr << kLoadError << '\n' << path << ": cannot read the file\n";
-    return 2;
-  }
-  const TemplateReadResult result = readTemplateData(*bytes);
-  if (!result) {
-    std::cerr << kLoadError << '\n'
-              << path << ": byte " << result.error().offset << ": " << result.error().what << '\n';
-    return 2;
-  }
+int refuse(const char* path, const std::string& reason) {
+  std::cerr << kLoadError << '\n' << path << ": " << reason << '\n';
+  return 2;
+}
+
+int dumpBlock(const char* name, std::span<const std::byte> block, bool kinds) {
+  const TemplateReadResult result = readTemplateData(block);
+  if (!result)
+    return refuse(name, "byte " + std::to_string(result.error().offset) + ": " + result.error().what);
   printTemplates(std::cout, result.value(), kinds);
   std::cout.flush();
   return std::cout ? 0 : 1;
+}
+
+int dump(const char* path, bool kinds) {
+  // Whatever the input, running out of memory is a refusal, not an abort.
+  try {
+    if (std::string_view(path) == "--builtin") return dumpBlock("--builtin", zelvo::mainwindow::builtinTemplateBlock(), kinds);
+    const Input in = readFile(path);
+    if (in.error != nullptr) return refuse(path, in.error);
+    return dumpBlock(path, in.bytes, kinds);
+  } catch (const std::bad_alloc&) {
+    return refuse(path, "out of memory");
+  }
 }
 
 }  // namespace

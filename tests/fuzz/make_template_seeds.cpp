@@ -1,4 +1,7 @@
-// template_fuzz_seeds DIR: writes each template fixture into DIR as seed-N.bin.
+// template_fuzz_seeds DIR: writes each template fixture into DIR as seed-N.bin,
+// and the program's own block (what zelvo-templates dump --builtin reads) as
+// builtin.bin.
+#include "mainwindow/builtin_templates.h"
 #include "template_fixtures.h"
 
 #include <cstdio>
@@ -20,5 +23,8 @@ int main(int argc, char** argv) {
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) return 1;
   }
-  return 0;
+  const auto builtin = zelvo::mainwindow::builtinTemplateBlock();
+  std::ofstream out(dir / "builtin.bin", std::ios::binary);
+  out.write(reinterpret_cast<const char*>(builtin.data()), static_cast<std::streamsize>(builtin.size()));
+  return out ? 0 : 1;
 }

@@ -55,6 +55,8 @@ host::ComponentObject* create(const host::CreateParams& p, host::TypeTag type) {
   o->widget()->setEnabled((p.style & host::kStyleDisabled) == 0);
   if (type != kWindowType) o->widget()->setFocusPolicy(Qt::TabFocus);
   o->controlId = p.controlId;
+  o->createStyle = p.style;
+  o->preTranslates = p.data.size() == 4 && std::memcmp(p.data.data(), "PRET", 4) == 0;
   o->createdFrom.assign(p.data.begin(), p.data.end());
   if (!p.data.empty() && p.data.size() >= 4) std::memcpy(&o->style, p.data.data(), 4);
   createdObjects().push_back({p.component, o});

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ class FakeObject : public host::ComponentObject {
   static inline int alive = 0;  // objects not yet freed
   QWidget* widget() override { return widget_.data(); }
   void hostMessage(std::uint32_t code) override { messages.push_back(code); }
+  // Kind data "PRET" makes an object that takes pre-translation.
+  bool takesPreTranslation() const override { return preTranslates; }
+  bool preTranslate(QObject*, QEvent* event) override {
+    ++offered;
+    return onPreTranslate ? onPreTranslate(event) : false;
+  }
   QWidget* pageWidget(int page) override;
   int currentPage() const override { return page_; }
   void setCurrentPage(int page) override;
@@ -48,6 +55,10 @@ class FakeObject : public host::ComponentObject {
   std::vector<QWidget*> pages;
   int page_ = 0;
   int controlId = 0;
+  std::uint32_t createStyle = 0;  // the style bits given to create
+  bool preTranslates = false;
+  int offered = 0;  // events offered for pre-translation
+  std::function<bool(QEvent*)> onPreTranslate;
   std::string text;  // GBK
   std::int32_t count = 0;
   std::int32_t checked = 0;
