@@ -7,6 +7,7 @@
 #include "components/picture_button.h"
 #include "components/standard_controls.h"
 #include "host/runtime_host.h"
+#include "host/test_hooks.h"
 #include "platform/codec.h"
 #include "templates/kind_data.h"
 #include "templates/template_format.h"
