@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QValidator>
 
 #include <algorithm>
 #include <climits>
@@ -85,6 +86,28 @@ class FilteredEdit : public Base {
   }
 };
 
+// A single-line edit never holds a line break, NUL or other control
+// character: text pasted, dropped or set loses them, as a desktop line
+// edit's paste does. (A NUL would also cut the text short in GBK.)
+class SingleLineValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& text, int& cursor) const override {
+    qsizetype kept = 0;
+    int cursorShift = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i].unicode() < 0x20) {
+        if (i < cursor) ++cursorShift;
+        continue;
+      }
+      text[kept++] = text[i];
+    }
+    text.truncate(kept);
+    cursor -= cursorShift;
+    return Acceptable;
+  }
+};
+
 class LineWidget : public FilteredEdit<QLineEdit> {
  public:
   using FilteredEdit<QLineEdit>::FilteredEdit;
@@ -144,6 +167,7 @@ class EditBoxObject : public KindObject {
       w = area_;
     } else {
       line_ = new LineWidget(p.parent);
+      line_->setValidator(new SingleLineValidator(line_));
       line_->setBorder(data_.border);
       w = line_;
     }

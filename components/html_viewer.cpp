@@ -6,6 +6,8 @@
 #include "platform/qtext.h"
 #include "templates/kind_data.h"
 
+#include <QLoggingCategory>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
@@ -20,6 +22,42 @@ namespace {
 
 using templates::HtmlViewerData;
 
+// A page's console stays off the terminal: a page is not ours, and its
+// escape bytes could drive the user's terminal. Switched on (Qt's logging
+// rules: zelvo.webview.console.info=true), it is logged with every control
+// character escaped.
+Q_LOGGING_CATEGORY(lcPageConsole, "zelvo.webview.console", QtWarningMsg)
+
+QString escapedControls(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0))
+      out += QStringLiteral("\\x%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0'));
+    else
+      out += c;
+  }
+  return out;
+}
+
+class QuietPage : public QWebEnginePage {
+ public:
+  using QWebEnginePage::QWebEnginePage;
+
+ protected:
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
+                                const QString& source) override {
+    qCInfo(lcPageConsole).noquote() << escapedControls(source) + QLatin1Char(':') + QString::number(line) +
+                                           QStringLiteral(": ") + escapedControls(message);
+  }
+};
+
+// A page whose render process died (killed, crashed, out of memory) is
+// loaded again rather than left grey; a page that dies again at once is
+// given up after a few tries, until one of its loads succeeds.
+constexpr int kReloadsWithoutSuccess = 3;
+
 class HtmlViewerObject : public KindObject {
  public:
   static host::ComponentObject* create(const host::CreateParams& p) {
@@ -30,6 +68,14 @@ class HtmlViewerObject : public KindObject {
 
   HtmlViewerObject(const host::CreateParams& p, HtmlViewerData data) : KindObject(p), data_(std::move(data)) {
     view_ = new QWebEngineView(p.parent);
+    view_->setPage(new QuietPage(view_));
+    QObject::connect(view_->page(), &QWebEnginePage::renderProcessTerminated, view_,
+                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                       if (status != QWebEnginePage::NormalTerminationStatus) renderProcessGone();
+                     });
+    QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
+      if (ok) reloads_ = 0;
+    });
     // The view builds its render widget on its first page. Doing that now,
     // before the window is mapped, spares the window a re-creation of its
     // native surface later, which would drop a maximised state.
@@ -73,6 +119,18 @@ class HtmlViewerObject : public KindObject {
   }
   templates::Bytes save() { return templates::writeHtmlViewerData(data_); }
 
+  void renderProcessGone() {
+    if (reloads_ >= kReloadsWithoutSuccess) return;
+    ++reloads_;
+    // Not from inside the page's own signal; the local page comes back as itself.
+    QTimer::singleShot(0, view_, [this] {
+      if (showingLocal_)
+        showLocalPage();
+      else
+        view_->load(address());
+    });
+  }
+
   // The page shown instead of the engine's error page when a remote page
   // cannot load, and, when `onlyLocal`, instead of every remote page.
   void setLocalPage(const QString& html, bool onlyLocal) {
@@ -113,6 +171,7 @@ class HtmlViewerObject : public KindObject {
   HtmlViewerData data_;
   QWebEngineView* view_;
   QUrl requested_;
+  int reloads_ = 0;
   QString localPage_;
   bool onlyLocal_ = false;
   bool showingLocal_ = false;

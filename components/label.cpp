@@ -6,7 +6,10 @@
 #include "platform/qtext.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace zelvo::components {
 namespace {
@@ -21,55 +24,97 @@ class LabelWidget : public QLabel {
     border_ = border;
     const int w = borderWidth(border);
     setContentsMargins(w, w, w, w);
+    fitHeight();
     update();
+  }
+  void setCaption(const QString& caption) {
+    setText(caption);
+    fitHeight();
   }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    const QString caption = text();
-    const QRect area = contentsRect();
-    // A caption a glyph or less too wide stays on its line (the designed
-    // captions are drawn a pixel or two wider by our faces); a longer one wraps.
-    const int em = font().pixelSize() > 0 ? font().pixelSize() : fontMetrics().height();
-    if (caption.contains(QLatin1Char('\n')) || fontMetrics().horizontalAdvance(caption) <= area.width() + em ||
-        area.height() < 2 * em) {
-      QLabel::paintEvent(e);
+    if (wraps()) {
+      paintWrapped(text(), contentsRect());
     } else {
-      paintWrapped(caption, area);
+      QLabel::paintEvent(e);
     }
     QPainter p(this);
     paintBorder(p, rect(), border_, palette());
   }
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    if (fitting_) return;
+    boxHeight_ = height();  // the height the component was given
+    fitHeight();
+  }
+  void changeEvent(QEvent* e) override {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange) fitHeight();
+  }
 
  private:
-  // A caption wider than the box wraps as the designed form expects, with
-  // lines one font size apart: two lines of a 12-pixel font fill a 24-pixel
-  // box, where our faces' natural line spacing would push the second out.
-  void paintWrapped(const QString& caption, const QRect& area) {
-    QPainter p(this);
-    p.setClipRect(area);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    const int step = font().pixelSize() > 0 ? font().pixelSize() : fontMetrics().height();
-    QTextLayout layout(caption, font(), this);
+  int em() const { return font().pixelSize() > 0 ? font().pixelSize() : fontMetrics().height(); }
+  int boxHeight() const { return boxHeight_ >= 0 ? boxHeight_ : height(); }
+
+  // A caption a glyph or less too wide stays on its line (the designed
+  // captions are drawn a pixel or two wider by our faces); a longer one
+  // wraps, where its box has room for two lines of the designed font.
+  bool wraps() const {
+    const QString caption = text();
+    const QMargins m = contentsMargins();
+    const int width = this->width() - m.left() - m.right();
+    return !caption.contains(QLatin1Char('\n')) && fontMetrics().horizontalAdvance(caption) > width + em() &&
+           boxHeight() - m.top() - m.bottom() >= 2 * em();
+  }
+
+  void layOut(QTextLayout& layout, int width) const {
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
-    for (int y = 0;; y += step) {
+    for (int y = 0;; y += fontMetrics().lineSpacing()) {
       QTextLine line = layout.createLine();
       if (!line.isValid()) break;
-      line.setLineWidth(area.width());
+      line.setLineWidth(width);
       line.setPosition(QPointF(0, y));
     }
     layout.endLayout();
-    // Centre each glyph box on its line slot.
-    layout.draw(&p, QPointF(area.left(), area.top() - (fontMetrics().height() - step) / 2.0));
   }
 
- public:
+  // Wrapped lines keep the font's own line spacing. The designed box holds
+  // two lines of a 12-pixel face with no leading; ours need more, so the
+  // label grows downward as far as its window shows it, and goes back to
+  // its box when the caption fits again.
+  void fitHeight() {
+    int target = boxHeight();
+    if (wraps()) {
+      QTextLayout layout(text(), font(), this);
+      const QMargins m = contentsMargins();
+      layOut(layout, width() - m.left() - m.right());
+      const int needed = layout.lineCount() * fontMetrics().lineSpacing() + m.top() + m.bottom();
+      const int shown = window()->height() - mapTo(window(), QPoint(0, 0)).y();
+      target = std::max(target, std::min(needed, shown));
+    }
+    if (target == height()) return;
+    fitting_ = true;
+    resize(width(), target);
+    fitting_ = false;
+  }
 
- private:
+  void paintWrapped(const QString& caption, const QRect& area) {
+    QPainter p(this);
+    p.setClipRect(area);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    QTextLayout layout(caption, font(), this);
+    layOut(layout, area.width());
+    const int used = layout.lineCount() * fontMetrics().lineSpacing();
+    layout.draw(&p, QPointF(area.left(), area.top() + std::max(0, (area.height() - used) / 2)));
+  }
+
   std::uint32_t border_ = 0;
+  int boxHeight_ = -1;
+  bool fitting_ = false;
 };
 
 class LabelObject : public KindObject {
@@ -90,7 +135,7 @@ class LabelObject : public KindObject {
     label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label_->setWordWrap(false);
     adopt(label_, p);
-    label_->setText(captionText());
+    label_->setCaption(captionText());
     label_->setFont(fontFrom(data_.font));
     label_->setBorder(data_.border);
     applyColour(label_, QPalette::WindowText, data_.textColour);
@@ -101,7 +146,7 @@ class LabelObject : public KindObject {
     switch (index + 8) {
       case label::kCaption:
         data_.caption = std::string(textArgument(value));
-        label_->setText(captionText());
+        label_->setCaption(captionText());
         return 0;
       case label::kBorder: data_.border = word; label_->setBorder(word); return 0;
       case label::kTextColour: data_.textColour = word; applyColour(label_, QPalette::WindowText, word); return 0;

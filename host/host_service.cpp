@@ -160,6 +160,7 @@ std::uint64_t hostService(std::uint32_t code, std::uintptr_t p1, std::uintptr_t 
       return running ? 1 : 0;
     }
     case kServiceProcessMessages: processPendingMessages(); return 0;
+    case kServiceWaitMessages: waitForMessages(static_cast<std::uint32_t>(p1)); return 0;
     case kServiceTypeOf: {
       WindowTemplateState* ws = findWindowState(static_cast<WindowId>(p1));
       if (ws == nullptr) return 0;

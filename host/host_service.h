@@ -40,6 +40,7 @@ enum ServiceCode : std::uint32_t {
   kServiceTypeClass = 2029,         // (type tag) -> 2, 1 or 0
   kServiceRunMode = 2030,
   kServiceDispatchTypedEvent = 2031,  // (TypedEventRecord*)
+  kServiceWaitMessages = 2032,      // (milliseconds): as 2018, but waits for messages that long
 };
 
 struct IdleCallbackRecord {

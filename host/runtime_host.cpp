@@ -12,8 +12,10 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
@@ -45,7 +47,11 @@ HostState* g_state = nullptr;
 // may close its window (and free the list's components) while it is asked.
 class PreTranslator : public QObject {
  protected:
-  bool eventFilter(QObject* target, QEvent* event) override {
+  // The web view's quick item sends key events to items it is destroying
+  // (when its render process dies); asking such a target whether it is a
+  // widget reads only its QObject part, which still stands, so the
+  // sanitizer's check of the object's dynamic type is left out here.
+  __attribute__((no_sanitize("vptr"))) bool eventFilter(QObject* target, QEvent* event) override {
     if (state().preTranslators.empty()) return false;
     switch (event->type()) {
       case QEvent::KeyPress: case QEvent::KeyRelease: case QEvent::MouseButtonPress:
@@ -55,7 +61,8 @@ class PreTranslator : public QObject {
     }
     const QPointer<QObject> guard(target);
     std::vector<QPointer<QWidget>> chain;
-    for (QWidget* w = qobject_cast<QWidget*>(target); w != nullptr; w = w->parentWidget()) {
+    QWidget* widget = target->isWidgetType() ? static_cast<QWidget*>(target) : nullptr;
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
       chain.emplace_back(w);
       if (w->isWindow()) break;
     }
@@ -267,6 +274,18 @@ void processPendingMessages() {
   // A pending quit stays queued for the loop: nothing more is taken before it.
   if (state().quitPosted || QCoreApplication::instance() == nullptr) return;
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void waitForMessages(std::uint32_t milliseconds) {
+  if (state().quitPosted || QCoreApplication::instance() == nullptr) return;
+  bool due = false;
+  QTimer wake;  // ends the last wait; a precise timer never fires early
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&wake, &QTimer::timeout, [&due] { due = true; });
+  wake.start(static_cast<int>(std::min<std::uint32_t>(milliseconds, 60000)));
+  while (!due && !state().quitPosted)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void initialise(const ProgramHeader& header) {

@@ -87,6 +87,9 @@ void registerCleanup(CleanupRoutine routine);
 void forgetCleanup();
 // Dispatches what is queued without waiting; stops before a pending quit.
 void processPendingMessages();
+// Dispatches messages as they come until `milliseconds` have passed, sleeping
+// while none is queued; returns at once when a quit is pending.
+void waitForMessages(std::uint32_t milliseconds);
 bool quitPending();
 
 std::uint64_t getProperty(WindowId window, ComponentId component, std::int32_t property,

@@ -59,6 +59,54 @@ int pageOf(const templates::WindowTemplate& tmpl, const ComponentRecord& contain
   return -1;
 }
 
+// The widget that takes the focus for `w`: itself, or the focus proxy a
+// compound widget hands it to; null for one that never takes it (a label).
+QWidget* focusTaker(QWidget* w) {
+  while (w != nullptr && w->focusPolicy() == Qt::NoFocus) w = w->focusProxy();
+  return w;
+}
+
+// Puts `second` (with its children) right after `first` in the focus chain.
+// Qt links only widgets that take the focus themselves; a compound widget
+// that hands it to a child takes its child's policy for the call, so that
+// it moves together with that child.
+void linkTabOrder(QWidget* first, QWidget* second) {
+  struct Saved {
+    QWidget* widget;
+    QWidget* taker;
+    Qt::FocusPolicy policy;
+  };
+  Saved saved[2] = {{first, focusTaker(first), first->focusPolicy()}, {second, focusTaker(second), second->focusPolicy()}};
+  for (const Saved& s : saved)
+    if (s.taker != s.widget) s.widget->setFocusPolicy(s.taker->focusPolicy());
+  QWidget::setTabOrder(first, second);
+  for (const Saved& s : saved)
+    if (s.taker != s.widget) {
+      const Qt::FocusPolicy own = s.taker->focusPolicy();
+      s.widget->setFocusPolicy(s.policy);  // Qt hands this on to the proxy too
+      s.taker->setFocusPolicy(own);
+    }
+}
+
+// Tab order follows the design order, as the z-order does; Qt would take
+// the creation order, which runs from last to first. Components that never
+// take the focus stay out of the chain: Qt would break it at each of them.
+void chainTabOrder(LoadedWindow& loaded) {
+  QWidget* previous = nullptr;
+  for (std::size_t k = 1; k < loaded.components.size(); ++k) {
+    QWidget* w = loaded.components[k].object != nullptr ? loaded.components[k].widget.data() : nullptr;
+    if (w == nullptr || focusTaker(w) == nullptr) continue;
+    if (previous != nullptr) linkTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+// A minimised window comes back as it was before, maximised included.
+void restoreMinimised(QWidget* w) {
+  w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  w->show();
+}
+
 void destroyLive(LoadedWindow& loaded) {
   for (std::size_t k = loaded.components.size(); k-- > 0;) {
     LiveComponent& c = loaded.components[k];
@@ -109,7 +157,7 @@ void bringForward(LoadedWindow& loaded) {
   QWidget* w = loaded.components.empty() ? nullptr : loaded.components[0].widget.data();
   if (w == nullptr) return;
   if (w->isMinimized()) {
-    w->showNormal();
+    restoreMinimised(w);
   } else {
     w->raise();
     w->activateWindow();
@@ -206,17 +254,6 @@ void stackInDesignOrder(const templates::WindowTemplate& tmpl, LoadedWindow& loa
   }
 }
 
-// Tab order follows the design order, as the z-order does; Qt would take
-// the creation order, which runs from last to first.
-void setTabOrder(const templates::WindowTemplate& tmpl, LoadedWindow& loaded) {
-  QWidget* previous = nullptr;
-  for (std::size_t k = 1; k < tmpl.records.size(); ++k) {
-    QWidget* w = loaded.components[k].object != nullptr ? loaded.components[k].widget.data() : nullptr;
-    if (w == nullptr) continue;
-    if (previous != nullptr) QWidget::setTabOrder(previous, w);
-    previous = w;
-  }
-}
 
 void applyPointers(const templates::WindowTemplate& tmpl, LoadedWindow& loaded) {
   for (std::size_t k = 0; k < tmpl.records.size(); ++k) {
@@ -299,7 +336,7 @@ bool loadWindow(WindowId window, bool modal) {
   }
   placeInContainers(tmpl, *loaded);
   stackInDesignOrder(tmpl, *loaded);
-  setTabOrder(tmpl, *loaded);
+  chainTabOrder(*loaded);
   applyPointers(tmpl, *loaded);
   registerPreTranslators(window, *loaded);
 

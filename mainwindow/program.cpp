@@ -190,6 +190,10 @@ bool mainWindowAlive() {
   return service(host::kServiceLiveObject, kMainWindow, 0) != 0;
 }
 void processEvents() { service(host::kServiceProcessMessages); }
+// A step that listed nothing still gives the CPU back: the events of this
+// long are dispatched as they come (a click on Stop answers at once).
+constexpr std::uint32_t kNothingListedWaitMs = 20;
+void waitForEvents() { service(host::kServiceWaitMessages, kNothingListedWaitMs); }
 
 // --- name details ------------------------------------------------------------
 
@@ -248,13 +252,15 @@ void highScoreSelection(const std::string& line, std::int32_t score) {
 
 std::int32_t nameRows() { return commandInt(components::listViewItemCount, {ref(kMainWindow, main::kNames)}); }
 
-// One step of a run. False when the main window went away during the step.
-bool generateCandidate(std::size_t run) {
+enum class StepOutcome { kListed, kNothingNew, kWindowGone };
+
+// One step of a run.
+StepOutcome generateCandidate(std::size_t run) {
   using namespace main;
   Program& p = program();
   const engine::NameCandidate c = engine::FormCandidate(readForm(), p.random);
   const std::string line = engine::CandidateLine(c.name, c.score);
-  if (!p.sets[run].add(line)) return true;  // listed already: no row, no pause
+  if (!p.sets[run].add(line)) return StepOutcome::kNothingNew;  // listed already: no row, no pause
   highScoreSelection(line, c.score);
   command(components::listViewInsertItem,
           {ref(kMainWindow, kNames), kOmitted, textArg(line), kOmitted, kOmitted, intArg(0), intArg(c.score)});
@@ -263,9 +269,9 @@ bool generateCandidate(std::size_t run) {
   setText(kMainWindow, kCount, components::label::kCaption,
           std::string(kCountBefore) + std::to_string(rows) + kCountAfter);
   processEvents();
-  if (!mainWindowAlive()) return false;
+  if (!mainWindowAlive()) return StepOutcome::kWindowGone;
   p.services.sleep(static_cast<std::uint32_t>(p.random.reseedAndDraw(50, 100)));
-  return true;
+  return StepOutcome::kListed;
 }
 
 bool runningTag() { return getText(kMainWindow, main::kStart, kTag) == kStopTag; }
@@ -288,8 +294,12 @@ void startRun() {
   // The run ends quietly once its window is gone: closing MainWindow
   // mid-run must not turn the loop's next property access into an error.
   while (runningTag()) {
-    if (!generateCandidate(run)) return;
-    processEvents();
+    const StepOutcome step = generateCandidate(run);
+    if (step == StepOutcome::kWindowGone) return;
+    if (step == StepOutcome::kNothingNew)
+      waitForEvents();
+    else
+      processEvents();
     if (!mainWindowAlive()) return;
     if (nameRows() == kRowLimit) {
       messageBox(kFiftyReady, kStyleOk);

@@ -241,6 +241,9 @@ templates::WindowTemplate consultWindow() {
                                   raw(templates::writeWindowData(window)), kVisible);
   bind(own, 0, kConsultCreated);
   bind(own, 3, kFitBrowser);
+  // Also on a resize: the window system may report a maximise or restore as
+  // a move first and the new size after it.
+  bind(own, 4, kFitBrowser);
 
   templates::WindowTemplate w;
   w.id = kConsultWindow;

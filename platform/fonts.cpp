@@ -7,11 +7,16 @@
 namespace zelvo::platform {
 
 void applyDefaultFont(QApplication& app) {
+  // HanaMinB draws the characters beyond the basic plane (CJK Extension B
+  // and later) that Noto CJK lacks, rare surname characters among them;
+  // HanaMinA is the last resort for the basic plane, after the SC faces.
   QFont::insertSubstitutions(QStringLiteral("宋体"),
                              {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
-                              QStringLiteral("WenQuanYi Micro Hei")});
+                              QStringLiteral("HanaMinB"), QStringLiteral("WenQuanYi Micro Hei"),
+                              QStringLiteral("HanaMinA")});
   QFont font;
-  font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+  font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("HanaMinB"),
+                    QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("HanaMinA")});
   font.setPixelSize(12);
   app.setFont(font);
 }

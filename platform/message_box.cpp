@@ -3,8 +3,11 @@
 #include "platform/qtext.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <array>
 #include <vector>
@@ -55,6 +58,18 @@ QMessageBox::Icon iconFor(std::uint32_t style) {
   }
 }
 
+// A box is at least as wide as its caption needs: the window manager draws
+// the caption beside the window's icon and caption buttons and cuts it
+// ("信…") where the box is narrower. A row of the box's grid reserves it.
+void fitCaption(QMessageBox& box) {
+  constexpr int kCaptionDecoration = 120;  // icon, three caption buttons, margins
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  const int width = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + kCaptionDecoration;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 int showQtMessageBox(std::string_view text, std::uint32_t style, std::string_view caption) {
   if (QApplication::instance() == nullptr) return kOk;
   // Windows boxes break lines at CR LF; Qt wants LF alone.
@@ -67,6 +82,7 @@ int showQtMessageBox(std::string_view text, std::uint32_t style, std::string_vie
   for (const auto& [button, code] : set.buttons) box.addButton(button)->setText(buttonText(code));
   const std::size_t defaultIndex = (style & 0x200) ? 2 : (style & 0x100) ? 1 : 0;
   if (defaultIndex < set.buttons.size()) box.setDefaultButton(set.buttons[defaultIndex].first);
+  fitCaption(box);
   // Closing the box without a button answers Cancel where there is one, else the only button.
   const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
   for (const auto& [button, code] : set.buttons)

@@ -571,10 +571,23 @@ TEST_F(Host, PendingMessagesStopBeforeAQuit) {
   QTimer::singleShot(0, &context, [&ran] { ran = true; });
   hostService(kServiceProcessMessages, 0, 0);
   EXPECT_FALSE(ran);  // nothing is taken past the quit
+  hostService(kServiceWaitMessages, 60000, 0);  // returns at once, taking nothing either
+  EXPECT_FALSE(ran);
   EXPECT_TRUE(quitPending());
   ASSERT_TRUE(loadWindow(kMain));
   run();  // the loop takes the quit that was left queued
   EXPECT_FALSE(quitPending());
+}
+
+TEST_F(Host, WaitingForMessagesDispatchesThemUntilTheTimeIsUp) {
+  // Events that come during the wait are dispatched as they come, and the
+  // wait ends with its time, not with the first of them.
+  std::vector<int> fired;
+  QObject context;
+  QTimer::singleShot(0, &context, [&fired] { fired.push_back(0); });
+  QTimer::singleShot(30, &context, [&fired] { fired.push_back(30); });
+  hostService(kServiceWaitMessages, 200, 0);
+  EXPECT_EQ(fired, (std::vector<int>{0, 30}));
 }
 
 TEST(HostMemory, StaticRegionsAreNeverFreed) {

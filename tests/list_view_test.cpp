@@ -26,6 +26,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
@@ -855,3 +858,55 @@ TEST(ListViewErrors, CommandOnAReferenceThatNamesNothing) {
   EXPECT_EXIT(commandOn(kOther), ::testing::ExitedWithCode(255), "指定窗口或窗口组件不存在或尚未载入");
 }
 
+
+TEST_F(ListView, TheScrollBarShowsARunScrolledToItsLastRow) {
+  // As a naming run fills the list: insert, then make the new row visible.
+  // The thumb must sit at the end of its track, in every view type where
+  // the last row ends the content (in the large-icon view the last grid
+  // cell reaches beyond its item, so the item is only made visible).
+  for (const std::uint32_t type : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(type);
+    templates::ListViewData d = applicationState();
+    d.viewType = type;
+    startHost(windowWith(kindData(d)));
+    ASSERT_TRUE(loadWindow(kMain));
+    QWidget* window = listObject()->widget()->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (int k = 0; k < 50; ++k) {
+      append("李" + std::to_string(k * 37 % 100) + "明 [9" + std::to_string(k % 10) + "分]", 90);
+      call(listViewEnsureVisible, {ref(), integer(k)});
+      QApplication::processEvents();
+    }
+    QAbstractItemView* v = view();
+    EXPECT_TRUE(v->viewport()->rect().contains(v->visualRect(v->model()->index(49, 0))));
+    QScrollBar* bar = type == 2 ? v->horizontalScrollBar() : v->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    if (type != 0) {
+      EXPECT_EQ(bar->value(), bar->maximum());
+    }
+
+    // Where the style draws the thumb: its far end meets the end of the
+    // groove (the bar's own drawing, read back from the style).
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.pageStep = bar->pageStep();
+    option.singleStep = bar->singleStep();
+    const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar);
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const int grooveEnd = type == 2 ? groove.right() : groove.bottom();
+    const int thumbEnd = type == 2 ? thumb.right() : thumb.bottom();
+    if (type != 0) {
+      EXPECT_EQ(thumbEnd, grooveEnd);
+    }
+    const int grooveStart = type == 2 ? groove.left() : groove.top();
+    const int thumbStart = type == 2 ? thumb.left() : thumb.top();
+    EXPECT_GT(thumbStart, grooveStart);  // the track shows above (left of) the thumb
+    saveShot(listObject()->widget()->grab().toImage(), ("list_view_scrolled_" + std::to_string(type) + ".png").c_str());
+  }
+}

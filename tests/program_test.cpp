@@ -9,6 +9,7 @@
 #include "components/list_view.h"
 #include "components/standard_controls.h"
 #include "host/blocks.h"
+#include "host/host_state.h"
 #include "host/runtime_host.h"
 #include "host/test_hooks.h"
 #include "mainwindow/ids.h"
@@ -340,6 +341,77 @@ TEST_F(ProgramTest, NoSexSelectedListsOneEmptyLineUntilStopped) {
   EXPECT_TRUE(idle());
 }
 
+TEST_F(ProgramTest, StepsThatListNothingWaitForEventsAndStillReadTheForm) {
+  // Fixed-character mode without a sex: each step draws one score (one tick)
+  // and only the 21 scores make different lines, so the run soon lists
+  // nothing new. A step that lists nothing waits for events instead of
+  // starting the next one at once: tens of steps in 300 ms, not thousands.
+  host::setProperty(kMainWindow, main::kBoy, components::checkBox::kChecked, -1, 0);
+  host::setProperty(kMainWindow, main::kFixOption, components::checkBox::kChecked, -1, 1);
+  const std::uint32_t start = tick;
+  std::uint32_t ticksIn300Ms = 0;
+  QTimer::singleShot(300, [&] {
+    ticksIn300Ms = (tick - start) / 17;
+    // The next step reads the form again: with a sex the run lists again.
+    QTest::mouseClick(widget(main::kGirl), Qt::LeftButton);
+  });
+  clickStart();
+  EXPECT_GT(ticksIn300Ms, 0u);
+  EXPECT_LT(ticksIn300Ms, 21u * 2 + 100);  // each listed row also draws its pause
+  EXPECT_EQ(nameRows().size(), 50u);
+  EXPECT_TRUE(idle());
+  EXPECT_EQ(count("已经为您准备了50个名字！"), 1u);
+}
+
+// The component whose widget holds `w`, or 0.
+ComponentId componentOf(const QWidget* w) {
+  WindowTemplateState* ws = findWindowState(kMainWindow);
+  for (; w != nullptr; w = w->parentWidget())
+    for (std::size_t k = 1; k < ws->loaded->components.size(); ++k)
+      if (ws->loaded->components[k].widget == w) {
+        const templates::ComponentRecord* r = ws->tmpl.component(k);
+        return r != nullptr ? r->id : 0;
+      }
+  return 0;
+}
+
+TEST_F(ProgramTest, TabWalksTheTabStopsInTemplateOrderAndShiftTabBack) {
+  // The template's tab stops in record order: the order the user expects.
+  std::vector<ComponentId> expected;
+  const templates::WindowTemplate& tmpl = findWindowState(kMainWindow)->tmpl;
+  for (std::size_t k = 1; k < tmpl.records.size(); ++k)
+    if (const auto* r = tmpl.component(k); r != nullptr && (r->flags & 0x4) != 0) expected.push_back(r->id);
+  ASSERT_EQ(expected.front(), main::kStart);
+  ASSERT_EQ(expected.size(), 15u);
+
+  QWidget* window = widget(0);
+  window->show();
+  QApplication::setActiveWindow(window);
+  widget(main::kStart)->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  auto walk = [&](Qt::KeyboardModifiers modifiers) {
+    std::vector<ComponentId> seen = {componentOf(QApplication::focusWidget())};
+    for (std::size_t k = 0; k < expected.size() + 1; ++k) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+      const ComponentId c = componentOf(QApplication::focusWidget());
+      if (seen.back() != c) seen.push_back(c);
+      if (c == main::kStart) break;
+    }
+    return seen;
+  };
+  std::vector<ComponentId> forward = expected;
+  forward.push_back(main::kStart);
+  // Qt lets Tab stop once on an exclusive radio pair, on its checked button.
+  std::vector<ComponentId> qtForward = forward;
+  std::erase(qtForward, main::kGirl);
+  const std::vector<ComponentId> tabbed = walk(Qt::NoModifier);
+  EXPECT_TRUE(tabbed == forward || tabbed == qtForward) << ::testing::PrintToString(tabbed);
+  std::vector<ComponentId> backward(forward.rbegin(), forward.rend());
+  std::vector<ComponentId> qtBackward(qtForward.rbegin(), qtForward.rend());
+  const std::vector<ComponentId> backTabbed = walk(Qt::ShiftModifier);
+  EXPECT_TRUE(backTabbed == backward || backTabbed == qtBackward) << ::testing::PrintToString(backTabbed);
+}
+
 TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
   if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
   shown.clear();
@@ -369,6 +441,28 @@ TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
 
   // A second double-click only brings it forward: no second message.
   raiseDoubleClick(main::kHighScores);
+  EXPECT_EQ(shown.size(), 1u);
+
+  // A resize that moves nothing refits it too.
+  window->showNormal();
+  QApplication::processEvents();
+  const QPoint at = window->pos();
+  window->resize(window->width() + 37, window->height() - 21);
+  QApplication::processEvents();
+  EXPECT_EQ(window->pos(), at);
+  EXPECT_EQ(static_cast<std::int32_t>(getProperty(kConsultWindow, consult::kBrowser, 2)), window->width() - 16);
+  EXPECT_EQ(static_cast<std::int32_t>(getProperty(kConsultWindow, consult::kBrowser, 3)), window->height() - 16);
+
+  // Minimised while maximised, a double-click brings it back maximised.
+  window->showMaximized();
+  QApplication::processEvents();
+  window->setWindowState(window->windowState() | Qt::WindowMinimized);
+  QApplication::processEvents();
+  ASSERT_TRUE(window->isMinimized());
+  raiseDoubleClick(main::kHighScores);
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isMinimized());
+  EXPECT_TRUE(window->isMaximized());
   EXPECT_EQ(shown.size(), 1u);
 }
 

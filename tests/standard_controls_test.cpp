@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QImage>
@@ -738,6 +739,34 @@ TEST(StandardControlsEdit, PasswordCaseConversionAndLengthLimit) {
   resetForTests();
 }
 
+TEST(StandardControlsEdit, ASingleLineBoxDropsLineBreaksAndControlCharactersAMultiLineOneKeepsThem) {
+  platform::applyDefaultFont(*qApp);
+  const auto paste = [](QWidget* w, const QString& clip) {
+    QApplication::clipboard()->setText(clip);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  };
+  const QString nul = QStringLiteral("张") + QChar(0) + QStringLiteral("三\t");
+  ASSERT_TRUE(loadSingle(kEditBoxType, editData(""), kNotes));
+  auto* line = widgetOf<QLineEdit>(kNotes);
+  paste(line, QStringLiteral("李\n王\r\n赵"));
+  EXPECT_EQ(text(kNotes, editBox::kContent), "李王赵");
+  EXPECT_EQ(line->cursorPosition(), 3);
+  line->setCursorPosition(1);
+  paste(line, nul);
+  EXPECT_EQ(text(kNotes, editBox::kContent), "李张三王赵");
+  EXPECT_EQ(line->cursorPosition(), 3);
+  setText(kNotes, editBox::kContent, "甲\r\n乙");
+  EXPECT_EQ(text(kNotes, editBox::kContent), "甲乙");
+
+  ASSERT_TRUE(loadSingle(kEditBoxType, editData(""), kNotes));
+  setWord(kNotes, editBox::kMultiLine, 1);
+  auto* area = widgetOf<QPlainTextEdit>(kNotes);
+  ASSERT_NE(area, nullptr);
+  paste(area, QStringLiteral("李\n王"));
+  EXPECT_EQ(area->toPlainText(), QStringLiteral("李\n王"));
+  resetForTests();
+}
+
 TEST(StandardControlsEdit, MultiLineSwitchRecreatesTheBoxWithItsText) {
   platform::applyDefaultFont(*qApp);
   ASSERT_TRUE(loadSingle(kEditBoxType, editData("第一行"), kNotes));
@@ -809,6 +838,29 @@ TEST_F(StandardControls, RendersTheFormOffscreen) {
     for (int x = hint.left(); x <= hint.right(); ++x) dark += image.pixelColor(x, y).lightness() < 200;
   EXPECT_GT(dark, 30);
 }
+TEST_F(StandardControls, AWrappedCaptionKeepsTheFontsLineSpacing) {
+  auto* count = widgetOf<QLabel>(kCount);
+  const int designed = count->height();
+  setText(kCount, label::kCaption, "本软件现已为您的宝贝提供50个名字，您可以从中选出一个最适合的名字！");
+  // Two lines of the font's own spacing: the label grows below its box.
+  EXPECT_GE(count->height(), 2 * count->fontMetrics().lineSpacing());
+  EXPECT_LE(count->mapTo(count->window(), QPoint(0, count->height())).y(), count->window()->height());
+  // The two lines' ink is apart: a blank pixel row between them.
+  const QImage image = count->grab().toImage();
+  std::vector<bool> inked;
+  for (int y = 0; y < image.height(); ++y) {
+    bool dark = false;
+    for (int x = 0; x < image.width() && !dark; ++x) dark = image.pixelColor(x, y).lightness() < 160;
+    inked.push_back(dark);
+  }
+  int bands = 0;
+  for (std::size_t y = 0; y < inked.size(); ++y) bands += inked[y] && (y == 0 || !inked[y - 1]);
+  EXPECT_EQ(bands, 2);
+  // A caption that fits again gives the label its box back.
+  setText(kCount, label::kCaption, "本软件");
+  EXPECT_EQ(count->height(), designed);
+}
+
 TEST_F(StandardControls, OpenedListsAreAtLeast160PixelsHighAndScroll) {
   auto* hours = widgetOf<QComboBox>(kHours);
   hours->showPopup();

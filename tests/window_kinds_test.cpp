@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QLoggingCategory>
 #include <QTest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <limits>
 
 using namespace zelvo;
@@ -297,6 +299,51 @@ TEST_F(WindowKinds, WebViewNavigatesInItsRectangle) {
   ASSERT_TRUE(loaded.wait(30000));
   EXPECT_TRUE(loaded.front().front().toBool());
   EXPECT_EQ(view->title(), QStringLiteral("consult"));
+}
+
+namespace {
+std::vector<std::pair<std::string, std::string>> g_logged;  // category, message
+void keepLog(QtMsgType, const QMessageLogContext& context, const QString& message) {
+  g_logged.emplace_back(context.category != nullptr ? context.category : "", message.toStdString());
+}
+}  // namespace
+
+TEST_F(WindowKinds, WebViewKeepsThePageConsoleQuietAndReloadsAfterItsRendererDies) {
+  ASSERT_TRUE(loadWindow(kConsult));
+  auto* view = qobject_cast<QWebEngineView*>(liveObject(kConsult, kBrowser)->widget());
+  ASSERT_NE(view, nullptr);
+  g_logged.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+  QLoggingCategory::setFilterRules(QStringLiteral("zelvo.webview.console.info=true"));
+  QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+  const std::string address =
+      "data:text/html,<title>consult</title><script>console.log('a\\x1b]2;owned\\x07b')</script>";
+  CommandArg args[2] = {{componentRef(kConsult, kBrowser), 0x00020001}, {fromPointer(address.c_str()), tag::kText}};
+  runtimeCallTable().libraryCommandCall(components::htmlViewerNavigate, 1, 2, args);
+  ASSERT_TRUE(loaded.wait(30000));
+  const bool logged = QTest::qWaitFor([] { return !g_logged.empty(); }, 5000);
+  QLoggingCategory::setFilterRules(QStringLiteral("zelvo.webview.console.info=false"));
+  qInstallMessageHandler(previous);
+  ASSERT_TRUE(logged);
+  // Only through our own category, switched on, with the escape bytes spelt out.
+  for (const auto& [category, message] : g_logged) {
+    EXPECT_EQ(category, "zelvo.webview.console");
+    EXPECT_EQ(message.find('\x1b'), std::string::npos) << message;
+    EXPECT_EQ(message.find('\x07'), std::string::npos) << message;
+  }
+  EXPECT_NE(g_logged.front().second.find("a\\x1b]2;owned\\x07b"), std::string::npos) << g_logged.front().second;
+
+  // The render process is killed: the page comes back.
+  const qint64 pid = view->page()->renderProcessPid();
+  ASSERT_GT(pid, 0);
+  QSignalSpy gone(view->page(), &QWebEnginePage::renderProcessTerminated);
+  loaded.clear();
+  ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  ASSERT_TRUE(gone.wait(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 30000));
+  EXPECT_TRUE(loaded.front().front().toBool());
+  EXPECT_EQ(view->title(), QStringLiteral("consult"));
+  EXPECT_NE(view->page()->renderProcessPid(), pid);
 }
 
 // A web view command with a text argument (GBK) and a logical; its text result, if any.
