@@ -6,6 +6,7 @@
 #include "host/runtime_error.h"
 #include "host/test_hooks.h"
 #include "platform/fonts.h"
+#include "platform/process.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -401,8 +402,10 @@ void endProgram(int exitCode) {
 }
 
 int hostMain(int argc, char** argv, int (*programEntry)()) {
+  platform::readQuitMilestone();
   // The web view needs a shared GL context, and Chromium refuses root without
-  // its sandbox switched off.
+  // its sandbox switched off. Both are set here although the engine is only
+  // loaded with the first web view: it reads them when it starts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   if (geteuid() == 0) {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");

@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
   // refuses to run as root with its sandbox on.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   if (geteuid() == 0) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
+#ifdef ZELVO_TEST_WEB_MODULE
+  // Test programs live apart from the program, where the web engine's module is built.
+  if (qEnvironmentVariableIsEmpty("ZELVO_WEB_MODULE")) qputenv("ZELVO_WEB_MODULE", ZELVO_TEST_WEB_MODULE);
+#endif
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   return RUN_ALL_TESTS();
