@@ -4,10 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QStringList>
 
 #include <cstdlib>
 #include <optional>
+
+// Qt GUI's own, exported but declared in no public header.
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace zelvo::components {
 namespace {
@@ -33,7 +38,22 @@ QStringList candidates() {
           QDir::cleanPath(dir.filePath(QStringLiteral("../lib/zelvo/") + QLatin1String(kModuleName)))};
 }
 
+// The web engine draws through a GL context shared with Qt's own. Made at
+// start (Qt::AA_ShareOpenGLContexts before the application), that context
+// loads the GL driver into every start; made here, only with the first web
+// view, as the engine itself does when it is started after the application.
+void shareGlContexts() {
+  if (qt_gl_global_share_context() != nullptr) return;
+  auto* context = new QOpenGLContext(QCoreApplication::instance());
+  if (!context->create()) {  // no GL here (offscreen): the engine draws in software
+    delete context;
+    return;
+  }
+  qt_gl_set_global_share_context(context);
+}
+
 Opened open() {
+  shareGlContexts();
   Opened result;
   for (const QString& file : candidates()) {
     if (!QFile::exists(file)) {

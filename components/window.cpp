@@ -75,6 +75,7 @@ class WindowWidget : public QWidget {
 
  private:
   WindowObject* owner_;
+  bool paintStarted_ = false;
   bool painted_ = false;
 };
 
@@ -319,10 +320,12 @@ void WindowWidget::showEvent(QShowEvent* e) {
 }
 void WindowWidget::paintEvent(QPaintEvent* e) {
   QWidget::paintEvent(e);
-  if (!painted_) {
-    painted_ = true;
-    // Once this paint has gone to the screen, not from inside it.
+  if (!paintStarted_) {
+    paintStarted_ = true;
+    // Once this paint has gone to the screen, not from inside it; an
+    // activation that comes in between still waits.
     QTimer::singleShot(0, this, [this] {
+      painted_ = true;
       platform::reachMilestone("painted");
       if (owner_ != nullptr) owner_->onFirstPainted();
     });

@@ -403,10 +403,9 @@ void endProgram(int exitCode) {
 
 int hostMain(int argc, char** argv, int (*programEntry)()) {
   platform::readQuitMilestone();
-  // The web view needs a shared GL context, and Chromium refuses root without
-  // its sandbox switched off. Both are set here although the engine is only
-  // loaded with the first web view: it reads them when it starts.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // Chromium refuses root without its sandbox switched off. Set here although
+  // the engine is only loaded with the first web view: it reads it when it
+  // starts. (The GL context it shares comes with that view: see web_module.cpp.)
   if (geteuid() == 0) {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--no-sandbox")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");
