@@ -1,19 +1,20 @@
 #!/bin/sh
 # End to end on Wayland: the real program as a Wayland client of weston.
-# Weston runs on its X11 backend inside Xvfb, which gives it a seat whose
-# pointer xdotool moves (its headless backend has no seat, so neither input
-# nor a clipboard). Its scene graph (weston-debug) tells where the windows are
-# and which application id they carry. Starts zelvo, closes the consult
-# window's message, minimises the consult window, runs a naming run to its
-# end, copies the high scores and reads them with wl-paste, then closes the
-# main window through its title bar, answering the exit prompt with No.
-# Weston passes on no keys from the X11 server here, so every step is a click.
+# First on weston's headless backend, which has no seat: the form shows, with
+# its application id, and is pictured (SCREENSHOT-headless.png). Then on its
+# X11 backend inside Xvfb, whose seat has a pointer that xdotool moves; the
+# scene graph (weston-debug) tells where the windows are. Starts zelvo, closes
+# the consult window's message, minimises the consult window, runs a naming
+# run to its end, copies the high scores and reads them with wl-paste, then
+# closes the main window through its title bar, answering the exit prompt
+# with No. Weston passes on no keys from the X11 server, so every step is a click.
 #   e2e_wayland.sh ZELVO_BINARY SCREENSHOT.png APP_ID
 set -u
 zelvo=$1
 shot=$2
 app_id=$3
 work=$(mktemp -d)
+rm -f "${shot%.png}-failed.png"
 pids=""
 cleanup() {
   for p in $pids; do kill "$p" 2>/dev/null; done
@@ -43,15 +44,18 @@ for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-export WAYLAND_DISPLAY=wayland-zelvo
-weston --no-config --backend=x11-backend.so --use-pixman --width=1200 --height=960 \
-  --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug >"$work/weston.log" 2>&1 &
-pids="$pids $!"
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$work/weston.log" >&2; fail "weston did not start"; }
-sleep 1
-# Weston follows the X11 pointer only after it has entered its window: start outside.
-xdotool mousemove 1270 1010
+# Starts weston on the backend $1 (with further options) on the socket $WAYLAND_DISPLAY.
+start_weston() {
+  backend=$1
+  shift
+  weston --no-config --backend="$backend" --use-pixman --socket="$WAYLAND_DISPLAY" --idle-time=0 --debug \
+    "$@" >"$work/weston-$WAYLAND_DISPLAY.log" 2>&1 &
+  weston_pid=$!
+  pids="$pids $weston_pid"
+  for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
+  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$work/weston-$WAYLAND_DISPLAY.log" >&2; fail "weston did not start"; }
+  sleep 1
+}
 
 # Prints "X1 Y1 X2 Y2 APP_ID" of the topmost window titled exactly $1, if any.
 # Outputs sit at (0, 0) in both weston's and the X11 screen's coordinates.
@@ -110,6 +114,30 @@ answer_box() {
   done
   fail "the message box stayed"
 }
+
+# The headless backend has no seat: no input, no keyboard focus, so the form
+# is never activated (the consult window waits for that) and there is no
+# clipboard. The form still shows, with its application id; keep a picture.
+export WAYLAND_DISPLAY=wayland-zelvo-headless
+start_weston headless-backend.so --width=1280 --height=1024
+env -u DISPLAY QT_QPA_PLATFORM=wayland "$zelvo" >"$work/zelvo.log" 2>&1 &
+app=$!
+pids="$pids $app"
+main=$(wait_view "Zelvo - 宝宝取名软件" 30) || fail "the main window did not appear (headless)"
+set -- $main
+[ "$5" = "$app_id" ] || fail "the main window's application id is $5, not $app_id (headless)"
+sleep 1
+mkdir "$work/shots"
+(cd "$work/shots" && timeout 10 weston-screenshooter) && mv "$work/shots"/*.png "${shot%.png}-headless.png" ||
+  fail "no screenshot from the headless backend"
+kill "$app" "$weston_pid"
+wait "$app" 2>/dev/null
+
+# Weston on its X11 backend, with a seat.
+export WAYLAND_DISPLAY=wayland-zelvo
+start_weston x11-backend.so --width=1200 --height=960
+# Weston follows the X11 pointer only after it has entered its window: start outside.
+xdotool mousemove 1270 1010
 
 env -u DISPLAY QT_QPA_PLATFORM=wayland "$zelvo" >"$work/zelvo.log" 2>&1 &
 app=$!
