@@ -6,8 +6,14 @@
 
 #include <algorithm>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QColor>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 
 #include <cstring>
 
@@ -15,6 +21,35 @@ namespace zelvo::components {
 namespace {
 
 host::HostServiceEntry g_service = nullptr;
+
+// The base style draws a scroll bar's thumb lighter than its groove, so a list
+// scrolled to its end reads as one scrolled to the top. A mid-grey thumb
+// drawn over it shows at a glance where the view is; geometry is unchanged.
+class ScrollThumbStyle final : public QProxyStyle {
+ public:
+  explicit ScrollThumbStyle(const QString& base) : QProxyStyle(base) {}
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || bar == nullptr || bar->maximum <= bar->minimum) return;
+    const QRectF thumb = QRectF(subControlRect(control, bar, SC_ScrollBarSlider, widget)).adjusted(2, 2, -2, -2);
+    if (thumb.isEmpty()) return;
+    const bool pressed = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_Sunken);
+    const bool hot = (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & State_MouseOver);
+    QColor colour = !(bar->state & State_Enabled) ? QColor(0xD0, 0xD0, 0xD0)
+                    : pressed                      ? QColor(0x80, 0x80, 0x80)
+                    : hot                          ? QColor(0x98, 0x98, 0x98)
+                                                   : QColor(0xB0, 0xB0, 0xB0);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->drawRoundedRect(thumb, 2.5, 2.5);
+    painter->restore();
+  }
+};
 
 }  // namespace
 
@@ -87,6 +122,16 @@ QFont fontFrom(const std::optional<templates::LogFont>& stored) {
   font.setUnderline(f.underline != 0);
   font.setStrikeOut(f.strikeOut != 0);
   return font;
+}
+
+void markScrollThumbs(QAbstractScrollArea* area) {
+  static QPointer<QStyle> style;
+  if (style.isNull()) {
+    style = new ScrollThumbStyle(QApplication::style()->name());
+    style->setParent(qApp);  // outlives every scroll bar that points at it
+  }
+  area->verticalScrollBar()->setStyle(style);
+  area->horizontalScrollBar()->setStyle(style);
 }
 
 QColor colourFrom(std::uint32_t bgr) {

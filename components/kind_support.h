@@ -7,7 +7,6 @@
 #include "templates/kind_data.h"
 
 #include <QFont>
-
 #include <QPointer>
 #include <QWidget>
 
@@ -18,6 +17,8 @@
 #include <span>
 #include <string_view>
 #include <vector>
+
+class QAbstractScrollArea;
 
 namespace zelvo::components {
 
@@ -79,6 +80,10 @@ QFont fontFrom(const std::optional<templates::LogFont>& font);
 // Colours are 0x00BBGGRR; 0xFF000000 stands for a default.
 inline constexpr std::uint32_t kDefaultColour = 0xFF000000;
 QColor colourFrom(std::uint32_t bgr);
+
+// The lists' scroll bars draw their thumb darker than the groove, so where
+// the view is reads at a glance.
+void markScrollThumbs(QAbstractScrollArea* area);
 
 }  // namespace zelvo::components
 

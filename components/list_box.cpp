@@ -76,6 +76,7 @@ class ListBoxObject : public KindObject {
     list_->setItemDelegate(delegate_);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setUniformItemSizes(true);
+    markScrollThumbs(list_);
     adopt(list_, p);
     applyTabStop(list_, p);
     list_->setBorder(data_.border);

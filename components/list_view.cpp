@@ -487,6 +487,7 @@ void ListViewObject::buildView() {
                                           : QAbstractItemView::NoEditTriggers);
   frame_->layout()->addWidget(v);
   frame_->setFocusProxy(v);
+  markScrollThumbs(v);
   applyColours();
   applyFont();
   applyImages();

@@ -5,6 +5,7 @@
 #include "host/memory.h"
 #include "host/runtime_error.h"
 
+#include <QDir>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -24,7 +25,8 @@ struct FrameworkWindow {
   QPointer<QWidget> widget;
 };
 
-// "DEFAULT_ICON": our own emblem, drawn once in both sizes.
+// "DEFAULT_ICON": the program's icon from its resources, every size it has;
+// a plain emblem when it carries none.
 QIcon* drawDefaultIcon(int size) {
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
@@ -40,12 +42,25 @@ QIcon* drawDefaultIcon(int size) {
   return new QIcon(pixmap);
 }
 
+QIcon* resourceIcon() {
+  const QDir dir(QStringLiteral(":/default_icon"));
+  const QStringList files = dir.entryList(QDir::Files);
+  if (files.isEmpty()) return nullptr;
+  auto* icon = new QIcon;
+  for (const QString& file : files) icon->addFile(dir.filePath(file));
+  return icon;
+}
+
 void defaultIcons(std::uintptr_t large, std::uintptr_t small) {
   static QIcon* largeIcon = nullptr;
   static QIcon* smallIcon = nullptr;
   if (largeIcon == nullptr) {
-    largeIcon = drawDefaultIcon(32);
-    smallIcon = drawDefaultIcon(16);
+    largeIcon = resourceIcon();
+    smallIcon = largeIcon;
+    if (largeIcon == nullptr) {
+      largeIcon = drawDefaultIcon(32);
+      smallIcon = drawDefaultIcon(16);
+    }
   }
   if (auto* out = reinterpret_cast<QIcon**>(large)) *out = largeIcon;
   if (auto* out = reinterpret_cast<QIcon**>(small)) *out = smallIcon;

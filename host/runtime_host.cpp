@@ -1,6 +1,7 @@
 #include "host/runtime_host.h"
 
 #include "host/blocks.h"
+#include "host/host_service.h"
 #include "host/host_state.h"
 #include "host/memory.h"
 #include "host/runtime_error.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QTimer>
 #include <QWidget>
@@ -417,6 +419,10 @@ int hostMain(int argc, char** argv, int (*programEntry)()) {
   QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the host decides when to quit
   platform::applyDefaultFont(app);
+  // Windows without an icon of their own, message boxes among them, show the program's.
+  QIcon* icon = nullptr;
+  hostService(kServiceDefaultIcons, reinterpret_cast<std::uintptr_t>(&icon), 0);
+  if (icon != nullptr) QApplication::setWindowIcon(*icon);
   state().moduleDirectory = programPath().moduleDirectory;
 
   programEntry();

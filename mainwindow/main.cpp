@@ -1,6 +1,7 @@
 // The process entry: the runtime host runs the program.
 #include "host/runtime_host.h"
 #include "mainwindow/program.h"
+#include "platform/desktop_entry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
+  zelvo::platform::setDesktopEntry(ZELVO_APP_ID);
   return zelvo::host::hostMain(argc, argv, zelvo::mainwindow::programEntry);
 }

@@ -3,10 +3,12 @@
 # the consult window's message, runs a naming run to its end, copies the
 # high scores and reads them back from the clipboard, then closes both
 # windows through the window manager, answering the exit prompt with No.
-#   e2e_program.sh ZELVO_BINARY SCREENSHOT.png
+# The main window's class must be the one its menu entry names.
+#   e2e_program.sh ZELVO_BINARY SCREENSHOT.png [DESKTOP_ENTRY]
 set -u
 zelvo=$1
 shot=$2
+entry=${3:-}
 work=$(mktemp -d)
 pids=""
 cleanup() {
@@ -55,6 +57,11 @@ pids="$pids $app"
 
 main=$(wait_window "Zelvo - 宝宝取名软件" 30) || fail "the main window did not appear"
 answer_box 60 Return "consult window"
+if [ -n "$entry" ]; then
+  class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+  xprop -id "$main" WM_CLASS | grep -q "= \".*\", \"$class\"\$" ||
+    fail "the window's class is $(xprop -id "$main" WM_CLASS), the menu entry says $class"
+fi
 consult=$(wait_window "咨询专家" 30) || fail "the consult window did not appear"
 
 # Start: the picture button at (419, 21, 164 x 53) on the page at (4, 6).

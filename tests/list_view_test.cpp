@@ -907,6 +907,11 @@ TEST_F(ListView, TheScrollBarShowsARunScrolledToItsLastRow) {
     const int grooveStart = type == 2 ? groove.left() : groove.top();
     const int thumbStart = type == 2 ? thumb.left() : thumb.top();
     EXPECT_GT(thumbStart, grooveStart);  // the track shows above (left of) the thumb
+    // And it reads so on screen: the thumb is drawn darker than the groove.
+    const QImage drawn = bar->grab().toImage();
+    const QPoint inThumb = thumb.center();
+    const QPoint inGroove = type == 2 ? QPoint(grooveStart + 2, groove.center().y()) : QPoint(groove.center().x(), grooveStart + 2);
+    EXPECT_LT(qGray(drawn.pixel(inThumb * drawn.devicePixelRatio())), qGray(drawn.pixel(inGroove * drawn.devicePixelRatio())) - 24);
     saveShot(listObject()->widget()->grab().toImage(), ("list_view_scrolled_" + std::to_string(type) + ".png").c_str());
   }
 }

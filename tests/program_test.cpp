@@ -23,6 +23,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QImage>
 #include <QToolTip>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -199,6 +200,19 @@ TEST_F(ProgramTest, StartsAsDesigned) {
   EXPECT_TRUE(components::skin::owns(widget(main::kLength)));
   EXPECT_FALSE(components::skin::owns(widget(main::kNames)));
   EXPECT_FALSE(components::skin::owns(widget(main::kStart)));
+}
+
+// The windows show the program's own icon, the one its menu entry names, in
+// every size it carries; the host's drawn stand-in has only 16 and 32 pixels.
+TEST_F(ProgramTest, WindowsShowTheProgramsIcon) {
+  QWidget* window = widget(0);
+  ASSERT_NE(window, nullptr);
+  const QList<QSize> sizes = window->windowIcon().availableSizes();
+  for (int side : {16, 32, 48, 128}) EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
+  // Green, like the start button, in the middle of its top edge.
+  const QImage image = window->windowIcon().pixmap(QSize(48, 48)).toImage();
+  const QColor top = image.pixelColor(24, 5);
+  EXPECT_GT(top.green(), top.red() + 60) << top.name().toStdString();
 }
 
 TEST_F(ProgramTest, ARunListsFiftyDistinctRowsThenStopsWithAMessage) {

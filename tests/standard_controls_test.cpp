@@ -36,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -869,4 +870,32 @@ TEST_F(StandardControls, OpenedListsAreAtLeast160PixelsHighAndScroll) {
   EXPECT_LT(popup->height(), 24 * hours->view()->sizeHintForRow(0));  // not all 24 hours at once
   EXPECT_EQ(popup->width(), hours->width());
   hours->hidePopup();
+}
+
+// Stored heights of any value give a usable pixel size: negating INT_MIN and
+// scaling INT_MAX used to overflow.
+TEST(StoredFonts, HeightsBecomeClampedPixelSizes) {
+  struct Case {
+    std::int32_t height;
+    int pixels;  // -1: the application font's size is kept
+  };
+  const Case cases[] = {
+      {-12, 12},
+      {16, 14},
+      {1, 1},
+      {0, -1},
+      {-5000, 1000},
+      {std::numeric_limits<std::int32_t>::min(), 1000},
+      {std::numeric_limits<std::int32_t>::max(), 1000},
+  };
+  for (const Case& c : cases) {
+    templates::LogFont stored;
+    stored.height = c.height;
+    const QFont font = fontFrom(stored);
+    if (c.pixels < 0) {
+      EXPECT_EQ(font.pixelSize(), QApplication::font().pixelSize()) << c.height;
+    } else {
+      EXPECT_EQ(font.pixelSize(), c.pixels) << c.height;
+    }
+  }
 }

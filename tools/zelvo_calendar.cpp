@@ -19,7 +19,8 @@ using zelvo::platform::utf8ToGbk;
 
 constexpr const char* kUsage =
     "usage: zelvo-calendar to-lunar YYYY-MM-DD | to-solar Y M D [leap] | terms YEAR | "
-    "ganzhi YYYY-MM-DD[THH:MM:SS] | format YYYY-MM-DD[THH:MM:SS] TEMPLATE | names Y M D [leap]";
+    "ganzhi YYYY-MM-DD[THH:MM:SS] | format YYYY-MM-DD[THH:MM:SS] TEMPLATE | names Y M D [leap] | "
+    "--help | --version";
 
 int fail(const std::string& message) {
   std::fprintf(stderr, "zelvo-calendar: %s\n", message.c_str());
@@ -154,6 +155,16 @@ int main(int argc, char** argv) {
   if (argc < 2) return fail(kUsage);
   const std::string_view command = argv[1];
   const std::vector<std::string_view> args(argv + 2, argv + argc);
+  if (argc == 2 && command == "--help") {
+    std::printf("%s\nConverts between Gregorian and lunar dates (1901-02-19 to 2048-12-31), prints the\n"
+                "solar terms of a year (1880 to 2079), stem-branch numbers and formatted lunar dates.\n",
+                kUsage);
+    return 0;
+  }
+  if (argc == 2 && command == "--version") {
+    std::printf("zelvo-calendar %s\n", ZELVO_VERSION);
+    return 0;
+  }
   if (command == "to-lunar") return toLunar(args);
   if (command == "to-solar") return toSolar(args);
   if (command == "terms") return terms(args);

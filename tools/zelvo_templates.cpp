@@ -37,7 +37,8 @@ constexpr const char kLoadError[] = "载入窗口模板数据段出错!";
 constexpr const char kUsage[] =
     "usage: zelvo-templates dump FILE\n"
     "       zelvo-templates dump --kinds FILE\n"
-    "       zelvo-templates dump [--kinds] --builtin";
+    "       zelvo-templates dump [--kinds] --builtin\n"
+    "       zelvo-templates --help | --version";
 
 // A minimal JSON emitter: it keeps track of commas and indentation so the
 // printing functions only say what goes where.
@@ -357,6 +358,15 @@ int dump(const char* path, bool kinds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::cout << kUsage << "\nPrints a window template block (a file, or the program's own with --builtin) as\n"
+                           "JSON; with --kinds, each known component's kind data decoded field by field.\n";
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::cout << "zelvo-templates " << ZELVO_VERSION << '\n';
+    return 0;
+  }
   if (argc == 3 && std::string(argv[1]) == "dump") return dump(argv[2], false);
   if (argc == 4 && std::string(argv[1]) == "dump" && std::string(argv[2]) == "--kinds")
     return dump(argv[3], true);
