@@ -41,15 +41,18 @@ QStringList candidates() {
 // The web engine draws through a GL context shared with Qt's own. Made at
 // start (Qt::AA_ShareOpenGLContexts before the application), that context
 // loads the GL driver into every start; made here, only with the first web
-// view, as the engine itself does when it is started after the application.
+// view, as Qt makes it at start: kept even where it cannot be created
+// (offscreen), where the engine then draws in software.
 void shareGlContexts() {
   if (qt_gl_global_share_context() != nullptr) return;
-  auto* context = new QOpenGLContext(QCoreApplication::instance());
-  if (!context->create()) {  // no GL here (offscreen): the engine draws in software
-    delete context;
-    return;
-  }
+  auto* context = new QOpenGLContext;
+  context->create();
   qt_gl_set_global_share_context(context);
+  // Gone with the application, while its window system still stands.
+  qAddPostRoutine([] {
+    delete qt_gl_global_share_context();
+    qt_gl_set_global_share_context(nullptr);
+  });
 }
 
 Opened open() {
