@@ -95,13 +95,38 @@ void BM_DuplicatesOnlyRun(benchmark::State& state) {
 }
 BENCHMARK(BM_DuplicatesOnlyRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A whole run of the default form (boy, two characters) to its 50 names,
+// without the pauses between listed names: the process's CPU time.
+void BM_FiftyNameRun(benchmark::State& state) {
+  host::initialise(programHeader());
+  ProgramServices services;
+  services.sleep = [](std::uint32_t) {};
+  setProgramServices(services);
+  platform::setMessageBoxPresenter([](std::string_view, std::uint32_t, std::string_view) {
+    return static_cast<int>(platform::kOk);
+  });
+  startProgram();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    const double process0 = processSeconds();
+    clickStart();  // returns after the 50th name
+    state.SetIterationTime(processSeconds() - process0);
+  }
+  host::destroyWindow(kConsultWindow);
+  host::destroyWindow(kMainWindow);
+  QApplication::processEvents();
+}
+BENCHMARK(BM_FiftyNameRun)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // As the program does for its web view.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   if (geteuid() == 0) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
+#ifdef ZELVO_BENCH_WEB_MODULE
+  if (qEnvironmentVariableIsEmpty("ZELVO_WEB_MODULE")) qputenv("ZELVO_WEB_MODULE", ZELVO_BENCH_WEB_MODULE);
+#endif
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   benchmark::Initialize(&argc, argv);

@@ -2,18 +2,14 @@
 
 #include "components/kind_support.h"
 #include "components/libraries.h"
+#include "components/web_module.h"
 #include "host/host_service.h"
+#include "platform/process.h"
 #include "platform/qtext.h"
 #include "templates/kind_data.h"
 
-#include <QLoggingCategory>
-#include <QTimer>
+#include <QLabel>
 #include <QUrl>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineNavigationRequest>
-#include <QWebEnginePage>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include <cstring>
 
@@ -22,42 +18,11 @@ namespace {
 
 using templates::HtmlViewerData;
 
-// A page's console stays off the terminal: a page is not ours, and its
-// escape bytes could drive the user's terminal. Switched on (Qt's logging
-// rules: zelvo.webview.console.info=true), it is logged with every control
-// character escaped.
-Q_LOGGING_CATEGORY(lcPageConsole, "zelvo.webview.console", QtWarningMsg)
+// Said in place of the browser when the web engine's module cannot be opened.
+const char16_t kNoBrowser[] = u"无法显示网页：网页浏览组件未能加载。";
 
-QString escapedControls(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-      out += QStringLiteral("\\x%1").arg(static_cast<int>(u), 2, 16, QLatin1Char('0'));
-    else
-      out += c;
-  }
-  return out;
-}
-
-class QuietPage : public QWebEnginePage {
- public:
-  using QWebEnginePage::QWebEnginePage;
-
- protected:
-  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
-                                const QString& source) override {
-    qCInfo(lcPageConsole).noquote() << escapedControls(source) + QLatin1Char(':') + QString::number(line) +
-                                           QStringLiteral(": ") + escapedControls(message);
-  }
-};
-
-// A page whose render process died (killed, crashed, out of memory) is
-// loaded again rather than left grey; a page that dies again at once is
-// given up after a few tries, until one of its loads succeeds.
-constexpr int kReloadsWithoutSuccess = 3;
-
+// The kind's data and properties; the browser itself is a WebSurface from
+// the web engine's module, opened with the first view.
 class HtmlViewerObject : public KindObject {
  public:
   static host::ComponentObject* create(const host::CreateParams& p) {
@@ -67,36 +32,31 @@ class HtmlViewerObject : public KindObject {
   }
 
   HtmlViewerObject(const host::CreateParams& p, HtmlViewerData data) : KindObject(p), data_(std::move(data)) {
-    view_ = new QWebEngineView(p.parent);
-    view_->setPage(new QuietPage(view_));
-    QObject::connect(view_->page(), &QWebEnginePage::renderProcessTerminated, view_,
-                     [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                       if (status != QWebEnginePage::NormalTerminationStatus) renderProcessGone();
-                     });
-    QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
-      if (ok) reloads_ = 0;
-    });
-    // The view builds its render widget on its first page. Doing that now,
-    // before the window is mapped, spares the window a re-creation of its
-    // native surface later, which would drop a maximised state.
-    view_->setUrl(QUrl(QStringLiteral("about:blank")));
-    watchRemoteLoads();
-    adopt(view_, p);
+    QString why;
+    surface_ = createWebSurface(p.parent, &why);
+    if (surface_ == nullptr) {
+      auto* label = new QLabel(QString::fromUtf16(kNoBrowser), p.parent);
+      label->setAlignment(Qt::AlignCenter);
+      label->setWordWrap(true);
+      label->setToolTip(why);
+      adopt(label, p);
+      return;
+    }
+    // The start-up benchmark's "loaded": the first page asked for has finished.
+    surface_->setLoadFinished([](bool) { platform::reachMilestone("loaded"); });
+    adopt(surface_->widget(), p);
   }
 
   void navigate(std::string_view address) {
     requested_ = QUrl::fromUserInput(platform::fromGbk(address));
-    if (blocksRemote(requested_)) return showLocalPage();
-    view_->load(requested_);
+    if (WebSurface* s = surface()) s->navigate(requested_);
   }
-  // Until a requested page has started loading, the view still shows the
-  // blank page it was created with; the local page stands in for the
-  // requested one.
-  QUrl address() const {
-    if (showingLocal_) return requested_;
-    const QUrl shown = view_->url();
-    return (shown.isEmpty() || shown == QUrl(QStringLiteral("about:blank"))) && !requested_.isEmpty() ? requested_
-                                                                                                     : shown;
+  QUrl address() {
+    WebSurface* s = surface();
+    return s != nullptr ? s->address() : requested_;
+  }
+  void setLocalPage(const QString& html, bool onlyLocal) {
+    if (WebSurface* s = surface()) s->setLocalPage(html, onlyLocal);
   }
 
   int setProperty(int index, std::uint64_t value) {
@@ -119,62 +79,13 @@ class HtmlViewerObject : public KindObject {
   }
   templates::Bytes save() { return templates::writeHtmlViewerData(data_); }
 
-  void renderProcessGone() {
-    if (reloads_ >= kReloadsWithoutSuccess) return;
-    ++reloads_;
-    // Not from inside the page's own signal; the local page comes back as itself.
-    QTimer::singleShot(0, view_, [this] {
-      if (showingLocal_)
-        showLocalPage();
-      else
-        view_->load(address());
-    });
-  }
-
-  // The page shown instead of the engine's error page when a remote page
-  // cannot load, and, when `onlyLocal`, instead of every remote page.
-  void setLocalPage(const QString& html, bool onlyLocal) {
-    localPage_ = html;
-    onlyLocal_ = onlyLocal;
-    view_->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, html.isEmpty());
-    if (showingLocal_) showLocalPage();
-  }
-
  private:
-  static bool isRemote(const QUrl& url) {
-    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
-  }
-  bool blocksRemote(const QUrl& url) const { return onlyLocal_ && !localPage_.isEmpty() && isRemote(url); }
-
-  void showLocalPage() {
-    if (localPage_.isEmpty()) return;
-    showingLocal_ = true;
-    view_->setHtml(localPage_, QUrl(QStringLiteral("about:blank")));
-  }
-
-  // A link on the local page (its retry link) goes through the same rules.
-  void watchRemoteLoads() {
-    QWebEnginePage* page = view_->page();
-    QObject::connect(page, &QWebEnginePage::navigationRequested, view_, [this](QWebEngineNavigationRequest& request) {
-      if (!request.isMainFrame() || !blocksRemote(request.url())) return;
-      request.reject();
-      showLocalPage();
-    });
-    QObject::connect(page, &QWebEnginePage::loadingChanged, view_, [this](const QWebEngineLoadingInfo& info) {
-      if (!isRemote(info.url())) return;
-      if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) showingLocal_ = false;
-      constexpr int kAborted = -3;  // superseded by another load, or refused above: nothing failed
-      if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != kAborted) showLocalPage();
-    });
-  }
+  // The surface goes with its widget.
+  WebSurface* surface() { return surface_ != nullptr && widget() != nullptr ? surface_ : nullptr; }
 
   HtmlViewerData data_;
-  QWebEngineView* view_;
+  WebSurface* surface_ = nullptr;
   QUrl requested_;
-  int reloads_ = 0;
-  QString localPage_;
-  bool onlyLocal_ = false;
-  bool showingLocal_ = false;
   PropertyScratch scratch_;
 };
 

@@ -3,6 +3,7 @@
 #include "components/standard_kinds.h"
 #include "host/host_service.h"
 #include "platform/geometry.h"
+#include "platform/process.h"
 #include "platform/qtext.h"
 #include "templates/kind_data.h"
 
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstring>
@@ -68,10 +70,13 @@ class WindowWidget : public QWidget {
   void moveEvent(QMoveEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool event(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
   WindowObject* owner_;
+  bool paintStarted_ = false;
+  bool painted_ = false;
 };
 
 class WindowObject : public KindObject {
@@ -105,9 +110,21 @@ class WindowObject : public KindObject {
     else
       e->accept();
   }
-  void onActivated() {
+  void onActivated(bool painted) {
     if (activatedOnce_) return;
     activatedOnce_ = true;
+    // A first activation that comes before the window's first paint waits
+    // for it: what its handler starts (another window) need not keep this
+    // one off the screen.
+    if (!painted) {
+      activationWaits_ = true;
+      return;
+    }
+    raise(kFirstActivation);
+  }
+  void onFirstPainted() {
+    if (!activationWaits_) return;
+    activationWaits_ = false;
     raise(kFirstActivation);
   }
   void paint(QPainter& p) {
@@ -279,6 +296,7 @@ class WindowObject : public KindObject {
   std::unique_ptr<QPixmap> picture_;
   PropertyScratch scratch_;
   bool activatedOnce_ = false;
+  bool activationWaits_ = false;
 };
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
@@ -293,11 +311,25 @@ void WindowWidget::resizeEvent(QResizeEvent* e) {
   if (owner_ != nullptr) owner_->raise(kResized);
 }
 bool WindowWidget::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && owner_ != nullptr) owner_->onActivated();
+  if (e->type() == QEvent::WindowActivate && owner_ != nullptr) owner_->onActivated(painted_);
   return QWidget::event(e);
+}
+void WindowWidget::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  platform::reachMilestone("shown");
 }
 void WindowWidget::paintEvent(QPaintEvent* e) {
   QWidget::paintEvent(e);
+  if (!paintStarted_) {
+    paintStarted_ = true;
+    // Once this paint has gone to the screen, not from inside it; an
+    // activation that comes in between still waits.
+    QTimer::singleShot(0, this, [this] {
+      painted_ = true;
+      platform::reachMilestone("painted");
+      if (owner_ != nullptr) owner_->onFirstPainted();
+    });
+  }
   if (owner_ == nullptr) return;
   QPainter p(this);
   owner_->paint(p);

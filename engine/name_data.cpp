@@ -56,4 +56,15 @@ std::vector<std::string> splitNameList(std::string_view list) {
   return entries;
 }
 
+// The lists are constant; a function-local static is initialised once, thread-safely.
+const std::vector<std::string>& BoyNameEntries() {
+  static const std::vector<std::string> entries = splitNameList(BoyNameList);
+  return entries;
+}
+
+const std::vector<std::string>& GirlNameEntries() {
+  static const std::vector<std::string> entries = splitNameList(GirlNameList);
+  return entries;
+}
+
 }  // namespace zelvo::engine

@@ -22,4 +22,8 @@ extern const std::string_view GirlNameList;
 // empty entries; a trailing space adds none; an empty text has none.
 std::vector<std::string> splitNameList(std::string_view list);
 
+// splitNameList of BoyNameList / GirlNameList, split once on first use.
+const std::vector<std::string>& BoyNameEntries();
+const std::vector<std::string>& GirlNameEntries();
+
 }  // namespace zelvo::engine

@@ -96,8 +96,13 @@ std::string PickChar(std::string_view prefix, std::string_view pool, RandomDraw&
 }
 
 std::string PickListEntry(std::string_view prefix, std::string_view list, RandomDraw& random) {
+  // Splitting draws nothing, so reseeding after it keeps the sequence.
+  return PickListEntry(prefix, splitNameList(list), random);
+}
+
+std::string PickListEntry(std::string_view prefix, const std::vector<std::string>& entries,
+                          RandomDraw& random) {
   random.reseed();
-  const std::vector<std::string> entries = splitNameList(list);
   const auto m = static_cast<std::int32_t>(std::min<std::size_t>(entries.size(), INT32_MAX));
   const std::int32_t r = random.draw(1, m);
   std::string result(prefix);
@@ -113,8 +118,8 @@ std::string fixedName(const FormSettings& s, std::string_view pool, RandomDraw& 
   return s.surname + x + s.fixedText;
 }
 
-void freeName(const FormSettings& s, std::string_view pool, std::string_view list, RandomDraw& random,
-              NameCandidate& c) {
+void freeName(const FormSettings& s, std::string_view pool, const std::vector<std::string>& list,
+              RandomDraw& random, NameCandidate& c) {
   if (s.lengthText == kOneCharacter) {
     c.name = PickChar(s.surname, pool, random);
     c.score = DrawScore(random);
@@ -133,8 +138,8 @@ NameCandidate FormCandidate(const FormSettings& s, RandomDraw& random) {
     if (s.girl) c.name = fixedName(s, GirlCharPool, random);
     c.score = DrawScore(random);
   } else {
-    if (s.boy) freeName(s, BoyCharPool, BoyNameList, random, c);
-    if (s.girl) freeName(s, GirlCharPool, GirlNameList, random, c);
+    if (s.boy) freeName(s, BoyCharPool, BoyNameEntries(), random, c);
+    if (s.girl) freeName(s, GirlCharPool, GirlNameEntries(), random, c);
   }
   return c;
 }

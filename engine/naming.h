@@ -75,6 +75,9 @@ std::string PickChar(std::string_view prefix, std::string_view pool, RandomDraw&
 // prefix + one entry of a name list (see splitNameList), drawn after a
 // reseed that comes before the split. A list without entries gives the prefix.
 std::string PickListEntry(std::string_view prefix, std::string_view list, RandomDraw& random);
+// The same pick from a list already split: the same draw, the same result.
+std::string PickListEntry(std::string_view prefix, const std::vector<std::string>& entries,
+                          RandomDraw& random);
 
 // What one step of a run reads from the form.
 struct FormSettings {

@@ -7,6 +7,7 @@
 #include "host/runtime_error.h"
 #include "host/test_hooks.h"
 #include "platform/fonts.h"
+#include "platform/process.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -403,9 +404,10 @@ void endProgram(int exitCode) {
 }
 
 int hostMain(int argc, char** argv, int (*programEntry)()) {
-  // The web view needs a shared GL context, and Chromium refuses root without
-  // its sandbox switched off.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  platform::readQuitMilestone();
+  // Chromium refuses root without its sandbox switched off. Set here although
+  // the engine is only loaded with the first web view: it reads it when it
+  // starts. (The GL context it shares comes with that view: see web_module.cpp.)
   if (geteuid() == 0) {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     if (!flags.contains("--no-sandbox")) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + " --no-sandbox");

@@ -1,14 +1,34 @@
 #include "platform/process.h"
 
+#include "platform/message_box.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 #include <unistd.h>
 
 namespace zelvo::platform {
 namespace {
 std::optional<bool> g_substitute;
+std::string g_quitMilestone;
 }
 
 bool runningAsRoot() { return g_substitute ? *g_substitute : geteuid() == 0; }
 
 void substituteRunningAsRoot(std::optional<bool> answer) { g_substitute = answer; }
+
+void readQuitMilestone() {
+  const char* name = std::getenv("ZELVO_QUIT_AFTER");
+  g_quitMilestone = name == nullptr ? "" : name;
+  // On the way to the page, the consult window's message is answered at once.
+  if (g_quitMilestone == "loaded") setMessageBoxPresenter([](auto, auto, auto) { return kOk; });
+}
+
+void reachMilestone(std::string_view name) {
+  if (g_quitMilestone.empty() || name != g_quitMilestone) return;
+  std::fflush(nullptr);
+  _exit(0);  // no teardown: the benchmark times the way to the milestone
+}
 
 }  // namespace zelvo::platform

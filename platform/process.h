@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string_view>
 
 namespace zelvo::platform {
 
@@ -9,5 +10,12 @@ bool runningAsRoot();
 
 // Tests substitute the answer; nullopt restores the real one.
 void substituteRunningAsRoot(std::optional<bool> answer);
+
+// The start-up benchmark's switch: ZELVO_QUIT_AFTER names a milestone
+// ("shown", "painted", "loaded"); reaching it ends the process at once with
+// status 0. Read once, at start; without it, reaching a milestone does nothing.
+// On the way to "loaded", message boxes answer OK without showing.
+void readQuitMilestone();
+void reachMilestone(std::string_view name);
 
 }  // namespace zelvo::platform

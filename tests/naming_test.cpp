@@ -151,6 +151,30 @@ TEST(Picks, OneCharacterOrEntryAfterAReseed) {
   }
 }
 
+// Two-character steps draw from lists split once; the picks must be exactly
+// those of splitting the list afresh at every step.
+TEST(FormCandidate, SplitOnceListsPickAsSplittingAfresh) {
+  EXPECT_EQ(BoyNameEntries(), splitNameList(BoyNameList));
+  EXPECT_EQ(GirlNameEntries(), splitNameList(GirlNameList));
+  for (const bool boy : {true, false}) {
+    FormSettings s;
+    s.surname = g("欧阳");
+    s.boy = boy;
+    s.girl = !boy;
+    s.lengthText = std::string(kTwoCharacters);
+    const std::string_view list = boy ? BoyNameList : GirlNameList;
+    // Ticks that step irregularly, so seeds cover every low byte and many entries.
+    std::uint32_t tick = 0, expectTick = 0;
+    RandomDraw r([&tick] { return tick = tick * 1103515245u + 12345u; });
+    RandomDraw expect([&expectTick] { return expectTick = expectTick * 1103515245u + 12345u; });
+    for (int k = 0; k < 5000; ++k) {
+      const NameCandidate c = FormCandidate(s, r);
+      ASSERT_EQ(c.name, PickListEntry(s.surname, list, expect)) << "step " << k;
+      ASSERT_EQ(c.score, DrawScore(expect)) << "step " << k;
+    }
+  }
+}
+
 TEST(FormCandidate, ModesAndMissingSettings) {
   const std::string surname = g("李");
   auto settings = [&] {

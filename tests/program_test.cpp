@@ -88,7 +88,8 @@ class ProgramTest : public ::testing::Test {
 
     startProgram();
     ASSERT_TRUE(isWindowLoaded(kMainWindow));
-    QApplication::processEvents();
+    // The form's first activation (which opens the consult window) waits for its first paint.
+    static_cast<void>(QTest::qWaitFor([] { return isWindowLoaded(kConsultWindow); }, 1000));
     shown.clear();  // the consult window's message if the window got activated
   }
 

@@ -1,5 +1,6 @@
 // The window, tab and web view kinds, created by the host from templates.
 #include "components/html_viewer.h"
+#include "components/web_module.h"
 #include "components/kind_support.h"
 #include "components/libraries.h"
 #include "components/standard_kinds.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QTest>
 #include <QWebEngineLoadingInfo>
@@ -194,13 +196,18 @@ TEST_F(WindowKinds, MainWindowIsFixedCentredAndTitled) {
 TEST_F(WindowKinds, CloseQueryDecidesAndFirstActivationComesOnce) {
   ASSERT_TRUE(loadWindow(kMain));
   QWidget* w = window(kMain);
+  // Sent before the window was ever painted, the first activation waits for
+  // the first paint; later activations raise nothing.
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(w, &activate);
+  EXPECT_EQ(std::count(log().begin(), log().end(), "activated"), 0);
   w->activateWindow();
   QApplication::setActiveWindow(w);
-  QCoreApplication::processEvents();
+  EXPECT_TRUE(QTest::qWaitFor([] { return std::count(log().begin(), log().end(), "activated") == 1; }, 5000));
   QEvent deactivate(QEvent::WindowDeactivate);
-  QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(w, &deactivate);
   QApplication::sendEvent(w, &activate);
+  QCoreApplication::processEvents();
   EXPECT_EQ(std::count(log().begin(), log().end(), "activated"), 1);
 
   g_refuseClose = true;
@@ -356,6 +363,24 @@ std::string viewerCommand(CommandFunction f, const std::string& text = {}, bool 
   std::string out = block != nullptr ? std::string(block) : std::string();
   runtimeCallTable().free(block);
   return out;
+}
+
+// Without the web engine's module the window still opens, with a plain
+// message where the page would be, and the view's commands do no harm.
+TEST_F(WindowKinds, WebViewWithoutItsModuleSaysSoInPlaceOfThePage) {
+  components::setWebModuleFileForTests(QStringLiteral("/nonexistent/zelvo-webview.so"));
+  const bool loaded = loadWindow(kConsult);
+  components::setWebModuleFileForTests({});
+  ASSERT_TRUE(loaded);
+  auto* label = qobject_cast<QLabel*>(liveObject(kConsult, kBrowser)->widget());
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->text().contains(QStringLiteral("无法显示网页")));
+  setProperty(kConsult, kBrowser, 2, -1, 300);
+  EXPECT_EQ(label->width(), 300);
+  viewerCommand(components::htmlViewerSetLocalPage, "<title>local</title>", true);
+  const std::string site = "https://www.zelvo.example/raruve/frame";
+  viewerCommand(components::htmlViewerNavigate, site);
+  EXPECT_EQ(viewerCommand(components::htmlViewerAddress), site);
 }
 
 TEST_F(WindowKinds, WebViewShowsItsLocalPageWhenARemotePageCannotLoad) {
