@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -36,6 +37,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace zelvo::components {
 namespace {
@@ -166,13 +168,99 @@ class ViewLink {
 };
 
 // The behaviour the two item views share, over QListView or QTreeView.
+// What places the items of a small-icon or list view besides their rows.
+// Unchanged over a layout that only added rows at the end, every earlier
+// item stays where it was drawn.
+struct ListPlacement {
+  QSize grid, viewport, icons;
+  QFont font;
+  QListView::Flow flow = QListView::LeftToRight;
+  QListView::ViewMode mode = QListView::ListMode;
+  bool wrapping = false, wordWrap = false, uniform = false;
+  int spacing = 0, modelColumn = 0;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  QPoint scrolled;
+  bool operator==(const ListPlacement&) const = default;
+};
+
 template <class Base>
 class ItemView final : public Base, public ViewLink {
  public:
   explicit ItemView(ListViewFrame* frame) : Base(frame), ViewLink(frame) {}
   using Base::edit;
 
+  // A layout repaints the whole list. When rows were only appended and
+  // nothing that places the items changed, the earlier items are drawn as
+  // they are: only the new rows are painted.
+  void doItemsLayout() override {
+    if constexpr (std::is_same_v<Base, QListView>) {
+      const int rows = this->model() != nullptr ? this->model()->rowCount(this->rootIndex()) : 0;
+      QWidget* port = this->viewport();
+      const bool appendedOnly = laidOut_ && !relayoutAll_ && rows > laidOutRows_ &&
+                                this->viewMode() == QListView::ListMode && this->gridSize().isValid() &&
+                                port->isVisible() && port->updatesEnabled() && placement() == *laidOut_;
+      const int first = laidOutRows_;
+      // Only the layout's own repaint is held back (setUpdatesEnabled would
+      // repaint everything when turned on again); a scroll it caused shows
+      // in the placement and repaints everything below.
+      if (appendedOnly) port->setAttribute(Qt::WA_UpdatesDisabled, true);
+      Base::doItemsLayout();
+      if (appendedOnly) port->setAttribute(Qt::WA_UpdatesDisabled, false);
+      const ListPlacement after = placement();
+      if (appendedOnly && after == *laidOut_) {
+        for (int r = first; r < rows; ++r) {
+          const QRect item = this->visualRect(this->model()->index(r, this->modelColumn(), this->rootIndex()));
+          port->update(item.united(QRect(item.topLeft(), this->gridSize())));
+        }
+      } else if (appendedOnly) {
+        port->update();
+      }
+      laidOut_ = after;
+      laidOutRows_ = rows;
+      relayoutAll_ = false;
+    } else {
+      Base::doItemsLayout();
+    }
+  }
+
  protected:
+  // Anything but rows added at the end may move items or change what an
+  // item shows while the layout is pending (the views then leave the
+  // repainting to the layout): the next layout repaints everything.
+  void rowsInserted(const QModelIndex& parent, int start, int end) override {
+    if (parent != this->rootIndex() || this->model()->rowCount(parent) != end + 1) relayoutAll_ = true;
+    Base::rowsInserted(parent, start, end);
+  }
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override {
+    relayoutAll_ = true;
+    Base::rowsAboutToBeRemoved(parent, start, end);
+  }
+  void dataChanged(const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) override {
+    relayoutAll_ = true;
+    Base::dataChanged(from, to, roles);
+  }
+  void reset() override {
+    relayoutAll_ = true;
+    Base::reset();
+  }
+  void setRootIndex(const QModelIndex& index) override {
+    relayoutAll_ = true;
+    Base::setRootIndex(index);
+  }
+  void setModel(QAbstractItemModel* model) override {
+    relayoutAll_ = true;
+    if (model != nullptr && model != this->model()) {
+      const auto all = [this] { relayoutAll_ = true; };
+      QObject::connect(model, &QAbstractItemModel::layoutChanged, this, all);
+      QObject::connect(model, &QAbstractItemModel::rowsMoved, this, all);
+      QObject::connect(model, &QAbstractItemModel::columnsInserted, this, all);
+      QObject::connect(model, &QAbstractItemModel::columnsRemoved, this, all);
+      QObject::connect(model, &QAbstractItemModel::columnsMoved, this, all);
+      QObject::connect(model, &QAbstractItemModel::modelReset, this, all);
+    }
+    Base::setModel(model);
+  }
+
   void mousePressEvent(QMouseEvent* e) override {
     // Qt hands a double-click on empty space back here as a press: that is
     // still the press of the double-click, no click of its own.
@@ -255,6 +343,20 @@ class ItemView final : public Base, public ViewLink {
   bool leftDown_ = false;
   bool rightDown_ = false;
   bool inDoubleClick_ = false;
+  std::optional<ListPlacement> laidOut_;  // as the last layout left the items
+  int laidOutRows_ = 0;
+  bool relayoutAll_ = true;
+
+  ListPlacement placement() const {
+    ListPlacement p;
+    if constexpr (std::is_same_v<Base, QListView>) {
+      p = {this->gridSize(), this->viewport()->size(), this->iconSize(), this->font(), this->flow(),
+           this->viewMode(), this->isWrapping(), this->wordWrap(), this->uniformItemSizes(), this->spacing(),
+           this->modelColumn(), this->layoutDirection(),
+           QPoint(this->horizontalScrollBar()->value(), this->verticalScrollBar()->value())};
+    }
+    return p;
+  }
 };
 
 using IconView = ItemView<QListView>;
