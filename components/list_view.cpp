@@ -179,8 +179,12 @@ struct ListPlacement {
   bool wrapping = false, wordWrap = false, uniform = false;
   int spacing = 0, modelColumn = 0;
   Qt::LayoutDirection direction = Qt::LeftToRight;
-  QPoint scrolled;
+  QPoint scrolled;  // a scroll between two layouts moves what is drawn along
   bool operator==(const ListPlacement&) const = default;
+  bool sameLayout(ListPlacement other) const {
+    other.scrolled = scrolled;
+    return *this == other;
+  }
 };
 
 template <class Base>
@@ -196,9 +200,10 @@ class ItemView final : public Base, public ViewLink {
     if constexpr (std::is_same_v<Base, QListView>) {
       const int rows = this->model() != nullptr ? this->model()->rowCount(this->rootIndex()) : 0;
       QWidget* port = this->viewport();
+      const ListPlacement now = placement();
       const bool appendedOnly = laidOut_ && !relayoutAll_ && rows > laidOutRows_ &&
                                 this->viewMode() == QListView::ListMode && this->gridSize().isValid() &&
-                                port->isVisible() && port->updatesEnabled() && placement() == *laidOut_;
+                                port->isVisible() && port->updatesEnabled() && now.sameLayout(*laidOut_);
       const int first = laidOutRows_;
       // Only the layout's own repaint is held back (setUpdatesEnabled would
       // repaint everything when turned on again); a scroll it caused shows
@@ -207,7 +212,7 @@ class ItemView final : public Base, public ViewLink {
       Base::doItemsLayout();
       if (appendedOnly) port->setAttribute(Qt::WA_UpdatesDisabled, false);
       const ListPlacement after = placement();
-      if (appendedOnly && after == *laidOut_) {
+      if (appendedOnly && after == now) {
         for (int r = first; r < rows; ++r) {
           const QRect item = this->visualRect(this->model()->index(r, this->modelColumn(), this->rootIndex()));
           port->update(item.united(QRect(item.topLeft(), this->gridSize())));

@@ -951,6 +951,10 @@ TEST_F(ListView, AddedRowsShowAsAFreshDrawingWould) {
        [](int k) {
          if (k == 21) callInt(listViewInsertItem, {ref(), integer(0), text(gbkOf("首"))});
        }},
+      {"scrolled back between rows", 1, 0,
+       [](int k) {
+         if (k > 30) view()->verticalScrollBar()->setValue(k % 3);
+       }},
       {"the view narrows", 1, 0,
        [](int k) {
          if (k == 25) listObject()->widget()->resize(300, 360);
