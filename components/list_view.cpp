@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -470,7 +471,38 @@ ListViewObject* ownerFor(ListViewFrame* frame, const QAbstractItemView* v) {
 // and indents in the report view.
 class ListViewDelegate final : public QStyledItemDelegate {
  public:
-  ListViewDelegate(ListViewFrame* frame, QAbstractItemView* view) : QStyledItemDelegate(view), frame_(frame), view_(view) {}
+  ListViewDelegate(ListViewFrame* frame, QAbstractItemView* view) : QStyledItemDelegate(view), frame_(frame), view_(view) {
+    view->installEventFilter(this);
+  }
+
+  // The style measures an item by laying out its text, and a list view asks
+  // for the same item's size many times (each paint, scroll and layout).
+  // The answer is kept for everything the measuring reads.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (const QVariant value = index.data(Qt::SizeHintRole); value.isValid()) return qvariant_cast<QSize>(value);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* w = opt.widget;
+    QStyle* style = w != nullptr ? w->style() : QApplication::style();
+    // The item's rect bounds only wrapped text.
+    const bool wraps = (opt.features & QStyleOptionViewItem::WrapText) != 0;
+    HintKey key{opt.text, opt.font, opt.icon.cacheKey(), opt.decorationSize, wraps ? opt.rect.size() : QSize(), style, w,
+                static_cast<int>(opt.features), static_cast<int>(opt.checkState),
+                static_cast<int>(opt.displayAlignment), static_cast<int>(opt.decorationAlignment),
+                static_cast<int>(opt.decorationPosition), static_cast<int>(opt.textElideMode),
+                static_cast<int>(opt.direction)};
+    if (const auto known = hints_.constFind(key); known != hints_.cend()) return known.value();
+    const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), w);
+    if (hints_.size() >= kMaxHints) hints_.clear();
+    hints_.insert(std::move(key), size);
+    return size;
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != view_) return QStyledItemDelegate::eventFilter(watched, event);
+    if (event->type() == QEvent::StyleChange) hints_.clear();  // a new style may sit where the old one was
+    return false;
+  }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const ListViewObject* o = frame_->owner;
@@ -525,8 +557,25 @@ class ListViewDelegate final : public QStyledItemDelegate {
   }
 
  private:
+  struct HintKey {
+    QString text;
+    QFont font;
+    qint64 icon;
+    QSize decoration, rect;
+    const QStyle* style;
+    const QWidget* widget;
+    int features, check, alignment, decorationAlignment, decorationPosition, elide, direction;
+    bool operator==(const HintKey&) const = default;
+    friend size_t qHash(const HintKey& k, size_t seed = 0) {
+      return qHashMulti(seed, k.text, k.font, k.icon, k.decoration.width(), k.decoration.height(), k.rect.width(),
+                        k.rect.height(), k.features, k.check);
+    }
+  };
+  static constexpr qsizetype kMaxHints = 4096;
+
   ListViewFrame* frame_;
   QAbstractItemView* view_;
+  mutable QHash<HintKey, QSize> hints_;
 };
 
 // ---------------------------------------------------------------------------

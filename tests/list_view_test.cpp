@@ -986,3 +986,47 @@ TEST_F(ListView, AddedRowsShowAsAFreshDrawingWould) {
     }
   }
 }
+
+// Item sizes are measured once and kept: whatever changes what an item
+// shows must give the size a fresh item view measures.
+TEST_F(ListView, AnItemsSizeFollowsWhatItShows) {
+  const auto setBytes = [](std::int32_t property, const std::vector<std::byte>& bytes) {
+    std::byte* set = newByteSet(bytes);
+    setProperty(kMain, kList, property, -1, fromPointer(set));
+    release(set);
+  };
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  QImage big(24, 24, QImage::Format_ARGB32);
+  big.fill(Qt::blue);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> first = [] {};
+  };
+  const Case cases[] = {
+      {"a longer text", [] { view()->model()->setData(view()->model()->index(0, 0), QStringLiteral("李明明明 [95分]")); }},
+      {"a bigger font", [] { setProperty(kMain, kList, kLvFont, 5, 18); }},  // points
+      {"small images", [&] { setBytes(kLvSmallImages, writeImageList({red})); }},
+      {"check boxes", [] { setProperty(kMain, kList, kLvCheckBoxes, -1, 1); }},
+      {"bigger images", [&] { setBytes(kLvSmallImages, writeImageList({big})); },
+       [&] { setBytes(kLvSmallImages, writeImageList({red})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startHost(windowWith(kindData(applicationState())));
+    ASSERT_TRUE(loadWindow(kMain));
+    c.first();
+    callInt(listViewInsertItem, {ref(), integer(-1), text(gbkOf("李明 [95分]")), integer(0)});
+    const QModelIndex first = view()->model()->index(0, 0);
+    const QSize before = view()->sizeHintForIndex(first);
+    c.change();
+    const QSize kept = view()->sizeHintForIndex(first);
+    // A new item view (the view type there and back) measures afresh.
+    setProperty(kMain, kList, kLvViewType, -1, 2);
+    setProperty(kMain, kList, kLvViewType, -1, 1);
+    const QSize fresh = view()->sizeHintForIndex(first);
+    EXPECT_NE(fresh, before);
+    EXPECT_EQ(kept, fresh);
+  }
+}
