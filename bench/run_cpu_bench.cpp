@@ -96,7 +96,8 @@ void BM_DuplicatesOnlyRun(benchmark::State& state) {
 BENCHMARK(BM_DuplicatesOnlyRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A whole run of the default form (boy, two characters) to its 50 names,
-// without the pauses between listed names: the process's CPU time.
+// without the pauses between listed names: the process's CPU time, and the
+// main thread's alone.
 void BM_FiftyNameRun(benchmark::State& state) {
   host::initialise(programHeader());
   ProgramServices services;
@@ -106,12 +107,22 @@ void BM_FiftyNameRun(benchmark::State& state) {
     return static_cast<int>(platform::kOk);
   });
   startProgram();
-  QApplication::processEvents();
+  // The consult window opens after the form's first paint, and its page
+  // loads on the web engine's threads: both settle before the runs.
+  const double settleUntil = wallSeconds() + 10;
+  while (!host::isWindowLoaded(kConsultWindow) && wallSeconds() < settleUntil)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  for (const double quietFrom = wallSeconds(); wallSeconds() < quietFrom + 1;)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  double thread = 0;
   for (auto _ : state) {
     const double process0 = processSeconds();
+    const double thread0 = threadSeconds();
     clickStart();  // returns after the 50th name
     state.SetIterationTime(processSeconds() - process0);
+    thread += threadSeconds() - thread0;
   }
+  state.counters["main_thread_ms"] = benchmark::Counter(thread * 1e3 / static_cast<double>(state.iterations()));
   host::destroyWindow(kConsultWindow);
   host::destroyWindow(kMainWindow);
   QApplication::processEvents();

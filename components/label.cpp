@@ -64,8 +64,9 @@ class LabelWidget : public QLabel {
     const QString caption = text();
     const QMargins m = contentsMargins();
     const int width = this->width() - m.left() - m.right();
-    return !caption.contains(QLatin1Char('\n')) && fontMetrics().horizontalAdvance(caption) > width + em() &&
-           boxHeight() - m.top() - m.bottom() >= 2 * em();
+    // Measured last: a box of one line never wraps, whatever the caption.
+    return !caption.contains(QLatin1Char('\n')) && boxHeight() - m.top() - m.bottom() >= 2 * em() &&
+           fontMetrics().horizontalAdvance(caption) > width + em();
   }
 
   void layOut(QTextLayout& layout, int width) const {

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -36,6 +38,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <type_traits>
 
 namespace zelvo::components {
 namespace {
@@ -166,13 +169,104 @@ class ViewLink {
 };
 
 // The behaviour the two item views share, over QListView or QTreeView.
+// What places the items of a small-icon or list view besides their rows.
+// Unchanged over a layout that only added rows at the end, every earlier
+// item stays where it was drawn.
+struct ListPlacement {
+  QSize grid, viewport, icons;
+  QFont font;
+  QListView::Flow flow = QListView::LeftToRight;
+  QListView::ViewMode mode = QListView::ListMode;
+  bool wrapping = false, wordWrap = false, uniform = false;
+  int spacing = 0, modelColumn = 0;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  QPoint scrolled;  // a scroll between two layouts moves what is drawn along
+  bool operator==(const ListPlacement&) const = default;
+  bool sameLayout(ListPlacement other) const {
+    other.scrolled = scrolled;
+    return *this == other;
+  }
+};
+
 template <class Base>
 class ItemView final : public Base, public ViewLink {
  public:
   explicit ItemView(ListViewFrame* frame) : Base(frame), ViewLink(frame) {}
   using Base::edit;
 
+  // A layout repaints the whole list. When rows were only appended and
+  // nothing that places the items changed, the earlier items are drawn as
+  // they are: only the new rows are painted.
+  void doItemsLayout() override {
+    if constexpr (std::is_same_v<Base, QListView>) {
+      const int rows = this->model() != nullptr ? this->model()->rowCount(this->rootIndex()) : 0;
+      QWidget* port = this->viewport();
+      const ListPlacement now = placement();
+      const bool appendedOnly = laidOut_ && !relayoutAll_ && rows > laidOutRows_ &&
+                                this->viewMode() == QListView::ListMode && this->gridSize().isValid() &&
+                                port->isVisible() && port->updatesEnabled() && now.sameLayout(*laidOut_);
+      const int first = laidOutRows_;
+      // Only the layout's own repaint is held back (setUpdatesEnabled would
+      // repaint everything when turned on again); a scroll it caused shows
+      // in the placement and repaints everything below.
+      if (appendedOnly) port->setAttribute(Qt::WA_UpdatesDisabled, true);
+      Base::doItemsLayout();
+      if (appendedOnly) port->setAttribute(Qt::WA_UpdatesDisabled, false);
+      const ListPlacement after = placement();
+      if (appendedOnly && after == now) {
+        for (int r = first; r < rows; ++r) {
+          const QRect item = this->visualRect(this->model()->index(r, this->modelColumn(), this->rootIndex()));
+          port->update(item.united(QRect(item.topLeft(), this->gridSize())));
+        }
+      } else if (appendedOnly) {
+        port->update();
+      }
+      laidOut_ = after;
+      laidOutRows_ = rows;
+      relayoutAll_ = false;
+    } else {
+      Base::doItemsLayout();
+    }
+  }
+
  protected:
+  // Anything but rows added at the end may move items or change what an
+  // item shows while the layout is pending (the views then leave the
+  // repainting to the layout): the next layout repaints everything.
+  void rowsInserted(const QModelIndex& parent, int start, int end) override {
+    if (parent != this->rootIndex() || this->model()->rowCount(parent) != end + 1) relayoutAll_ = true;
+    Base::rowsInserted(parent, start, end);
+  }
+  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override {
+    relayoutAll_ = true;
+    Base::rowsAboutToBeRemoved(parent, start, end);
+  }
+  void dataChanged(const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) override {
+    relayoutAll_ = true;
+    Base::dataChanged(from, to, roles);
+  }
+  void reset() override {
+    relayoutAll_ = true;
+    Base::reset();
+  }
+  void setRootIndex(const QModelIndex& index) override {
+    relayoutAll_ = true;
+    Base::setRootIndex(index);
+  }
+  void setModel(QAbstractItemModel* model) override {
+    relayoutAll_ = true;
+    if (model != nullptr && model != this->model()) {
+      const auto all = [this] { relayoutAll_ = true; };
+      QObject::connect(model, &QAbstractItemModel::layoutChanged, this, all);
+      QObject::connect(model, &QAbstractItemModel::rowsMoved, this, all);
+      QObject::connect(model, &QAbstractItemModel::columnsInserted, this, all);
+      QObject::connect(model, &QAbstractItemModel::columnsRemoved, this, all);
+      QObject::connect(model, &QAbstractItemModel::columnsMoved, this, all);
+      QObject::connect(model, &QAbstractItemModel::modelReset, this, all);
+    }
+    Base::setModel(model);
+  }
+
   void mousePressEvent(QMouseEvent* e) override {
     // Qt hands a double-click on empty space back here as a press: that is
     // still the press of the double-click, no click of its own.
@@ -255,6 +349,20 @@ class ItemView final : public Base, public ViewLink {
   bool leftDown_ = false;
   bool rightDown_ = false;
   bool inDoubleClick_ = false;
+  std::optional<ListPlacement> laidOut_;  // as the last layout left the items
+  int laidOutRows_ = 0;
+  bool relayoutAll_ = true;
+
+  ListPlacement placement() const {
+    ListPlacement p;
+    if constexpr (std::is_same_v<Base, QListView>) {
+      p = {this->gridSize(), this->viewport()->size(), this->iconSize(), this->font(), this->flow(),
+           this->viewMode(), this->isWrapping(), this->wordWrap(), this->uniformItemSizes(), this->spacing(),
+           this->modelColumn(), this->layoutDirection(),
+           QPoint(this->horizontalScrollBar()->value(), this->verticalScrollBar()->value())};
+    }
+    return p;
+  }
 };
 
 using IconView = ItemView<QListView>;
@@ -363,7 +471,38 @@ ListViewObject* ownerFor(ListViewFrame* frame, const QAbstractItemView* v) {
 // and indents in the report view.
 class ListViewDelegate final : public QStyledItemDelegate {
  public:
-  ListViewDelegate(ListViewFrame* frame, QAbstractItemView* view) : QStyledItemDelegate(view), frame_(frame), view_(view) {}
+  ListViewDelegate(ListViewFrame* frame, QAbstractItemView* view) : QStyledItemDelegate(view), frame_(frame), view_(view) {
+    view->installEventFilter(this);
+  }
+
+  // The style measures an item by laying out its text, and a list view asks
+  // for the same item's size many times (each paint, scroll and layout).
+  // The answer is kept for everything the measuring reads.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (const QVariant value = index.data(Qt::SizeHintRole); value.isValid()) return qvariant_cast<QSize>(value);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* w = opt.widget;
+    QStyle* style = w != nullptr ? w->style() : QApplication::style();
+    // The item's rect bounds only wrapped text.
+    const bool wraps = (opt.features & QStyleOptionViewItem::WrapText) != 0;
+    HintKey key{opt.text, opt.font, opt.icon.cacheKey(), opt.decorationSize, wraps ? opt.rect.size() : QSize(), style, w,
+                static_cast<int>(opt.features), static_cast<int>(opt.checkState),
+                static_cast<int>(opt.displayAlignment), static_cast<int>(opt.decorationAlignment),
+                static_cast<int>(opt.decorationPosition), static_cast<int>(opt.textElideMode),
+                static_cast<int>(opt.direction)};
+    if (const auto known = hints_.constFind(key); known != hints_.cend()) return known.value();
+    const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), w);
+    if (hints_.size() >= kMaxHints) hints_.clear();
+    hints_.insert(std::move(key), size);
+    return size;
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != view_) return QStyledItemDelegate::eventFilter(watched, event);
+    if (event->type() == QEvent::StyleChange) hints_.clear();  // a new style may sit where the old one was
+    return false;
+  }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const ListViewObject* o = frame_->owner;
@@ -418,8 +557,25 @@ class ListViewDelegate final : public QStyledItemDelegate {
   }
 
  private:
+  struct HintKey {
+    QString text;
+    QFont font;
+    qint64 icon;
+    QSize decoration, rect;
+    const QStyle* style;
+    const QWidget* widget;
+    int features, check, alignment, decorationAlignment, decorationPosition, elide, direction;
+    bool operator==(const HintKey&) const = default;
+    friend size_t qHash(const HintKey& k, size_t seed = 0) {
+      return qHashMulti(seed, k.text, k.font, k.icon, k.decoration.width(), k.decoration.height(), k.rect.width(),
+                        k.rect.height(), k.features, k.check);
+    }
+  };
+  static constexpr qsizetype kMaxHints = 4096;
+
   ListViewFrame* frame_;
   QAbstractItemView* view_;
+  mutable QHash<HintKey, QSize> hints_;
 };
 
 // ---------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -913,5 +915,118 @@ TEST_F(ListView, TheScrollBarShowsARunScrolledToItsLastRow) {
     const QPoint inGroove = type == 2 ? QPoint(grooveStart + 2, groove.center().y()) : QPoint(groove.center().x(), grooveStart + 2);
     EXPECT_LT(qGray(drawn.pixel(inThumb * drawn.devicePixelRatio())), qGray(drawn.pixel(inGroove * drawn.devicePixelRatio())) - 24);
     saveShot(listObject()->widget()->grab().toImage(), ("list_view_scrolled_" + std::to_string(type) + ".png").c_str());
+  }
+}
+
+// A run adds rows one by one, each shown at once. What the window shows
+// afterwards (its backing store) must match a fresh drawing of the list,
+// whatever else changed between two rows.
+TEST_F(ListView, AddedRowsShowAsAFreshDrawingWould) {
+  struct Case {
+    const char* name;
+    std::uint32_t viewType;
+    std::uint32_t sort;
+    std::function<void(int step)> between;  // before the step's row is added
+  };
+  const auto model = [] { return view()->model(); };
+  const Case cases[] = {
+      {"small icons", 1, 0, [](int) {}},
+      {"list", 2, 0, [](int) {}},
+      {"sorted", 1, 1, [](int) {}},
+      {"a wider row widens the grid", 1, 0,
+       [](int k) {
+         if (k == 17) append("一个相当长的名字 [99分]", 1);
+       }},
+      {"an earlier row changes", 1, 0,
+       [&](int k) {
+         if (k == 9) model()->setData(model()->index(2, 0), QStringLiteral("改了"));
+       }},
+      {"an earlier row goes", 1, 0,
+       [&](int k) {
+         if (k != 13) return;
+         model()->removeRow(0);
+         append("乙", 1);
+       }},
+      {"a row goes in front", 1, 0,
+       [](int k) {
+         if (k == 21) callInt(listViewInsertItem, {ref(), integer(0), text(gbkOf("首"))});
+       }},
+      {"scrolled back between rows", 1, 0,
+       [](int k) {
+         if (k > 30) view()->verticalScrollBar()->setValue(k % 3);
+       }},
+      {"the view narrows", 1, 0,
+       [](int k) {
+         if (k == 25) listObject()->widget()->resize(300, 360);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    templates::ListViewData d = applicationState();
+    d.viewType = c.viewType;
+    d.sort = c.sort;
+    startHost(windowWith(kindData(d)));
+    ASSERT_TRUE(loadWindow(kMain));
+    QWidget* frame = listObject()->widget();
+    QWidget* window = frame->window();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (int k = 0; k < 45; ++k) {
+      c.between(k);
+      append("李" + std::to_string(k * 37 % 100) + "明 [9" + std::to_string(k % 10) + "分]", 90);
+      call(listViewEnsureVisible, {ref(), integer(itemCount() - 1)});
+      QApplication::processEvents();
+      const QPoint at = frame->mapTo(window, QPoint(0, 0));
+      const QImage shown = window->screen()
+                               ->grabWindow(window->winId(), at.x(), at.y(), frame->width(), frame->height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+      const QImage fresh = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      ASSERT_EQ(shown, fresh) << "after row " << k;
+    }
+  }
+}
+
+// Item sizes are measured once and kept: whatever changes what an item
+// shows must give the size a fresh item view measures.
+TEST_F(ListView, AnItemsSizeFollowsWhatItShows) {
+  const auto setBytes = [](std::int32_t property, const std::vector<std::byte>& bytes) {
+    std::byte* set = newByteSet(bytes);
+    setProperty(kMain, kList, property, -1, fromPointer(set));
+    release(set);
+  };
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(Qt::red);
+  QImage big(24, 24, QImage::Format_ARGB32);
+  big.fill(Qt::blue);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::function<void()> first = [] {};
+  };
+  const Case cases[] = {
+      {"a longer text", [] { view()->model()->setData(view()->model()->index(0, 0), QStringLiteral("李明明明 [95分]")); }},
+      {"a bigger font", [] { setProperty(kMain, kList, kLvFont, 5, 18); }},  // points
+      {"small images", [&] { setBytes(kLvSmallImages, writeImageList({red})); }},
+      {"check boxes", [] { setProperty(kMain, kList, kLvCheckBoxes, -1, 1); }},
+      {"bigger images", [&] { setBytes(kLvSmallImages, writeImageList({big})); },
+       [&] { setBytes(kLvSmallImages, writeImageList({red})); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startHost(windowWith(kindData(applicationState())));
+    ASSERT_TRUE(loadWindow(kMain));
+    c.first();
+    callInt(listViewInsertItem, {ref(), integer(-1), text(gbkOf("李明 [95分]")), integer(0)});
+    const QModelIndex first = view()->model()->index(0, 0);
+    const QSize before = view()->sizeHintForIndex(first);
+    c.change();
+    const QSize kept = view()->sizeHintForIndex(first);
+    // A new item view (the view type there and back) measures afresh.
+    setProperty(kMain, kList, kLvViewType, -1, 2);
+    setProperty(kMain, kList, kLvViewType, -1, 1);
+    const QSize fresh = view()->sizeHintForIndex(first);
+    EXPECT_NE(fresh, before);
+    EXPECT_EQ(kept, fresh);
   }
 }
