@@ -1,0 +1,15 @@
+# Shared by the end-to-end scripts; sourced, not run.
+
+# Starts Xvfb on the first free display between $1 and $2, logging to
+# $work/xvfb.log, adds it to $pids and exports DISPLAY once it answers.
+start_xvfb() {
+  display=""
+  for n in $(seq "$1" "$2"); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+  done
+  [ -n "$display" ] || fail "no free display"
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids="$pids $!"
+  export DISPLAY="$display"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+}
