@@ -1,37 +1,23 @@
 // The start-up benchmark's yardstick for the consult page: a bare Qt program
 // with one web view loading the address given (argument 1), ending at the
 // milestone that ZELVO_QUIT_AFTER names ("loaded": the first load finished).
+#include "bench/milestone.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include <unistd.h>
 
-namespace {
-
-const char* g_quitAfter = "";
-
-void reach(const char* milestone) {
-  if (std::strcmp(g_quitAfter, milestone) != 0) return;
-  std::fflush(nullptr);
-  _exit(0);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (const char* q = std::getenv("ZELVO_QUIT_AFTER")) g_quitAfter = q;
+  bench::readQuitAfter();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   if (geteuid() == 0) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QWebEngineView view;
-  QObject::connect(&view, &QWebEngineView::loadFinished, [] { reach("loaded"); });
+  QObject::connect(&view, &QWebEngineView::loadFinished, [] { bench::reach("loaded"); });
   view.resize(1024, 768);
   view.show();
   if (argc > 1) view.load(QUrl::fromUserInput(QString::fromLocal8Bit(argv[1])));

@@ -1,24 +1,13 @@
 // The start-up benchmark's yardstick: a bare Qt Widgets window (one label),
 // ending at the milestone that ZELVO_QUIT_AFTER names, as zelvo does.
+#include "bench/milestone.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace {
-
-const char* g_quitAfter = "";
-
-void reach(const char* milestone) {
-  if (std::strcmp(g_quitAfter, milestone) != 0) return;
-  std::fflush(nullptr);
-  _exit(0);
-}
 
 class Label : public QLabel {
  public:
@@ -27,13 +16,13 @@ class Label : public QLabel {
  protected:
   void showEvent(QShowEvent* e) override {
     QLabel::showEvent(e);
-    reach("shown");
+    bench::reach("shown");
   }
   void paintEvent(QPaintEvent* e) override {
     QLabel::paintEvent(e);
     if (painted_) return;
     painted_ = true;
-    QTimer::singleShot(0, this, [] { reach("painted"); });
+    QTimer::singleShot(0, this, [] { bench::reach("painted"); });
   }
 
  private:
@@ -43,7 +32,7 @@ class Label : public QLabel {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* q = std::getenv("ZELVO_QUIT_AFTER")) g_quitAfter = q;
+  bench::readQuitAfter();
   QApplication app(argc, argv);
   Label label(QStringLiteral("Hello"));
   label.resize(603, 549);
