@@ -13,3 +13,16 @@ start_xvfb() {
   export DISPLAY="$display"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 }
+
+# Runs the command given after $1 every tenth of a second until it succeeds,
+# for at most $1 seconds (and the time the command takes). Fails if it never does.
+poll() {
+  poll_tenths=$(( $1 * 10 ))
+  shift
+  while [ "$poll_tenths" -gt 0 ]; do
+    "$@" && return 0
+    sleep 0.1
+    poll_tenths=$(( poll_tenths - 1 ))
+  done
+  return 1
+}

@@ -25,16 +25,11 @@ pids="$pids $!"
 sleep 0.5
 
 # Waits up to $2 seconds for a window whose name is exactly $1; prints its id.
-wait_window() {
-  i=0
-  while [ "$i" -lt "$(( $2 * 10 ))" ]; do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-    i=$((i + 1))
-  done
-  return 1
+find_window() {
+  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
+  [ -n "$id" ] && echo "$id"
 }
+wait_window() { poll "$2" find_window "$1"; }
 # Answers the message box that is up with a key.
 answer_box() {
   box=$(wait_window "信息：" "$1") || fail "no message box ($3)"

@@ -60,26 +60,14 @@ view() {
     }'
 }
 # Waits up to $2 seconds for the window titled $1; prints its view.
-wait_view() {
-  i=0
-  while [ "$i" -lt "$(( $2 * 5 ))" ]; do
-    v=$(view "$1")
-    [ -n "$v" ] && { echo "$v"; return 0; }
-    sleep 0.2
-    i=$((i + 1))
-  done
-  return 1
+find_view() {
+  v=$(view "$1")
+  [ -n "$v" ] && echo "$v"
 }
+wait_view() { poll "$2" find_view "$1"; }
 # Waits up to $2 seconds for the window titled $1 to go.
-wait_gone() {
-  i=0
-  while [ "$i" -lt "$(( $2 * 5 ))" ]; do
-    [ -z "$(view "$1")" ] && return 0
-    sleep 0.2
-    i=$((i + 1))
-  done
-  return 1
-}
+no_view() { [ -z "$(view "$1")" ]; }
+wait_gone() { poll "$2" no_view "$1"; }
 # Clicks at ($1, $2) on the screen. Qt's title bar buttons take a press only
 # where the pointer has been seen first: move, let it arrive, then press.
 click_at() {
@@ -108,17 +96,23 @@ answer_box() {
   fail "the message box stayed"
 }
 
+# Starts the program on $WAYLAND_DISPLAY and waits for its form, which must
+# carry the application id; $1 is added to the failure messages.
+start_zelvo() {
+  env -u DISPLAY QT_QPA_PLATFORM=wayland "$zelvo" >"$work/zelvo.log" 2>&1 &
+  app=$!
+  pids="$pids $app"
+  main=$(wait_view "Zelvo - 宝宝取名软件" 30) || fail "the main window did not appear$1"
+  set -- $main
+  [ "$5" = "$app_id" ] || fail "the main window's application id is $5, not $app_id$1"
+}
+
 # The headless backend has no seat: no input, no keyboard focus, so the form
 # is never activated (the consult window waits for that) and there is no
 # clipboard. The form still shows, with its application id; keep a picture.
 export WAYLAND_DISPLAY=wayland-zelvo-headless
 start_weston headless-backend.so --width=1280 --height=1024
-env -u DISPLAY QT_QPA_PLATFORM=wayland "$zelvo" >"$work/zelvo.log" 2>&1 &
-app=$!
-pids="$pids $app"
-main=$(wait_view "Zelvo - 宝宝取名软件" 30) || fail "the main window did not appear (headless)"
-set -- $main
-[ "$5" = "$app_id" ] || fail "the main window's application id is $5, not $app_id (headless)"
+start_zelvo " (headless)"
 sleep 1
 mkdir "$work/shots"
 (cd "$work/shots" && timeout 10 weston-screenshooter) && mv "$work/shots"/*.png "${shot%.png}-headless.png" ||
@@ -132,13 +126,7 @@ start_weston x11-backend.so --width=1200 --height=960
 # Weston follows the X11 pointer only after it has entered its window: start outside.
 xdotool mousemove 1270 1010
 
-env -u DISPLAY QT_QPA_PLATFORM=wayland "$zelvo" >"$work/zelvo.log" 2>&1 &
-app=$!
-pids="$pids $app"
-
-main=$(wait_view "Zelvo - 宝宝取名软件" 30) || fail "the main window did not appear"
-set -- $main
-[ "$5" = "$app_id" ] || fail "the main window's application id is $5, not $app_id"
+start_zelvo ""
 answer_box 60 1 "consult window"
 consult=$(wait_view "咨询专家" 30) || fail "the consult window did not appear"
 
