@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace zelvo::platform {
@@ -20,5 +21,10 @@ void applyDefaultFont(QApplication& app) {
   font.setPixelSize(12);
   app.setFont(font);
 }
+
+// The font list's functions are thread-safe.
+FontWarmUp::FontWarmUp() : thread_([] { QFontDatabase::families(); }) {}
+
+FontWarmUp::~FontWarmUp() { thread_.join(); }
 
 }  // namespace zelvo::platform
