@@ -135,7 +135,13 @@ QFont fontFrom(const std::optional<templates::LogFont>& stored) {
   QFont font = QApplication::font();
   if (!stored) return font;
   const templates::LogFont& f = *stored;
-  if (!f.face.empty()) font.setFamilies({platform::fromGbk(f.face)});
+  if (!f.face.empty()) {
+    // A face that stands for others (宋体) names them at once: Qt would first
+    // look for the face itself, miss, and ask fontconfig for fallbacks.
+    const QString face = platform::fromGbk(f.face);
+    const QStringList substitutes = QFont::substitutes(face);
+    font.setFamilies(substitutes.isEmpty() ? QStringList{face} : substitutes);
+  }
   // A positive height is the cell height; the character height is about 7/8 of
   // it. Heights are clamped first: negating INT_MIN or scaling INT_MAX would
   // overflow, and a font thousands of pixels high helps no one.
