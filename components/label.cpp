@@ -46,7 +46,8 @@ class LabelWidget : public QLabel {
   }
   void resizeEvent(QResizeEvent* e) override {
     QLabel::resizeEvent(e);
-    if (fitting_) return;
+    // A fit's own resize of a hidden label arrives when it is shown.
+    if (fitting_ || e->size() == fitSize_) return;
     boxHeight_ = height();  // the height the component was given
     fitHeight();
   }
@@ -125,6 +126,7 @@ class LabelWidget : public QLabel {
     fitting_ = true;
     resize(width(), target);
     fitting_ = false;
+    fitSize_ = size();
   }
 
   void paintWrapped(const QString& caption, const QRect& area) {
@@ -140,6 +142,7 @@ class LabelWidget : public QLabel {
   std::uint32_t border_ = 0;
   int boxHeight_ = -1;
   bool fitting_ = false;
+  QSize fitSize_;
   bool fitPosted_ = false;
 };
 
