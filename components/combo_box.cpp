@@ -56,7 +56,8 @@ class ComboObject : public KindObject {
     combo_ = new ComboWidget(p.parent);
     adopt(combo_, p);
     applyTabStop(combo_, p);
-    combo_->setFont(fontFrom(data_.font));
+    // Set only when stored: a font change makes the box build its drop-down list at once.
+    if (data_.font) combo_->setFont(fontFrom(data_.font));
     applyColours();
     applyType();
     std::vector<Item> items;
