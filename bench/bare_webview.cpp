@@ -1,6 +1,8 @@
 // The start-up benchmark's yardstick for the consult page: a bare Qt program
 // with one web view loading the address given (argument 1), ending at the
 // milestone that ZELVO_QUIT_AFTER names ("loaded": the first load finished).
+// With --maximized (argument 2) the view fills the screen, as the consult
+// window does: the engine then draws as many pixels.
 #include "bench/milestone.h"
 
 #include <QApplication>
@@ -19,7 +21,10 @@ int main(int argc, char** argv) {
   QWebEngineView view;
   QObject::connect(&view, &QWebEngineView::loadFinished, [] { bench::reach("loaded"); });
   view.resize(1024, 768);
-  view.show();
+  if (argc > 2 && qstrcmp(argv[2], "--maximized") == 0)
+    view.showMaximized();
+  else
+    view.show();
   if (argc > 1) view.load(QUrl::fromUserInput(QString::fromLocal8Bit(argv[1])));
   return app.exec();
 }

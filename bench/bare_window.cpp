@@ -1,10 +1,13 @@
 // The start-up benchmark's yardstick: a bare Qt Widgets window (one label),
-// ending at the milestone that ZELVO_QUIT_AFTER names, as zelvo does.
+// ending at the milestone that ZELVO_QUIT_AFTER names, as zelvo does. With
+// --chinese the label is a line of Chinese in the program's UI font.
 #include "bench/milestone.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QTimer>
+
+#include <cstring>
 
 
 namespace {
@@ -34,7 +37,14 @@ class Label : public QLabel {
 int main(int argc, char** argv) {
   bench::readQuitAfter();
   QApplication app(argc, argv);
-  Label label(QStringLiteral("Hello"));
+  const bool chinese = argc > 1 && std::strcmp(argv[1], "--chinese") == 0;
+  if (chinese) {
+    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+  }
+  Label label(chinese ? QStringLiteral("出生日期：姓：名字字数：宝宝性别：男女高分名字表复制备选名字")
+                      : QStringLiteral("Hello"));
   label.resize(603, 549);
   label.show();
   return app.exec();

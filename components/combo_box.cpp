@@ -30,6 +30,19 @@ struct Item {
   std::uint32_t value = 0;
 };
 
+// The opened list is at least 160 pixels high when it has the items, and
+// scrolls beyond that, as the platform's does. Worked out as it opens, in the
+// font it has then; nothing is measured while the form is made.
+class ComboWidget final : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override {
+    const int itemHeight = std::max(1, QFontMetrics(font()).height());
+    setMaxVisibleItems(std::max(10, (kMinimumDroppedHeight + itemHeight - 1) / itemHeight));
+    QComboBox::showPopup();
+  }
+};
+
 class ComboObject : public KindObject {
  public:
   static ComboObject* create(const host::CreateParams& p) {
@@ -39,11 +52,12 @@ class ComboObject : public KindObject {
   }
 
   ComboObject(const host::CreateParams& p, ComboBoxData data) : KindObject(p), data_(std::move(data)) {
-    combo_ = new QComboBox(p.parent);
+    useDropDownListStyle();
+    combo_ = new ComboWidget(p.parent);
     adopt(combo_, p);
     applyTabStop(combo_, p);
-    combo_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));  // see applyDroppedHeight
-    combo_->setFont(fontFrom(data_.font));
+    // Set only when stored: a font change makes the box build its drop-down list at once.
+    if (data_.font) combo_->setFont(fontFrom(data_.font));
     applyColours();
     applyType();
     std::vector<Item> items;
@@ -116,7 +130,6 @@ class ComboObject : public KindObject {
         if (auto font = fontArgument(value)) {
           data_.font = *font;
           combo_->setFont(fontFrom(data_.font));
-          applyDroppedHeight();
         }
         return 0;
       case comboBox::kCurrentItem: setCurrentItem(static_cast<std::int32_t>(word)); return 0;
@@ -282,15 +295,6 @@ class ComboObject : public KindObject {
       connectedEdit_->setMaxLength(maximumLength());
       QObject::connect(connectedEdit_, &QLineEdit::textEdited, combo_, [this] { raise(kEditChanged); });
     }
-    applyDroppedHeight();
-  }
-
-  // The opened list is at least 160 pixels high when it has the items, and
-  // scrolls beyond that, as the platform's does (styles that open a menu
-  // instead would show every item).
-  void applyDroppedHeight() {
-    const int itemHeight = std::max(1, QFontMetrics(combo_->font()).height());
-    combo_->setMaxVisibleItems(std::max(10, (kMinimumDroppedHeight + itemHeight - 1) / itemHeight));
   }
 
   void applyColours() {

@@ -1,4 +1,5 @@
 #include "components/control_skin.h"
+#include "components/kind_support.h"
 
 #include "host/values.h"
 
@@ -119,6 +120,7 @@ class SkinStyle final : public QProxyStyle {
 
   int styleHint(StyleHint hint, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
     if (hint == skin::kDrawsBorderHint) return skin::owns(w) ? 1 : 0;
+    if (hint == SH_ComboBox_Popup) return 0;  // drop-down lists stay lists, as without the skin
     return QProxyStyle::styleHint(hint, o, w, r);
   }
 
@@ -417,7 +419,7 @@ class Skin final : public QObject {
   void switchOn(int look) {
     style = look;
     if (!styles_[look - 1]) {
-      const QString name = QApplication::style()->name();
+      const QString name = desktopStyleName();
       QStyle* base = QStyleFactory::create(name.isEmpty() ? QStringLiteral("Fusion") : name);
       if (base == nullptr) base = QStyleFactory::create(QStringLiteral("Fusion"));
       styles_[look - 1] = new SkinStyle(base, look);

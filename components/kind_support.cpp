@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 
 #include <cstring>
@@ -51,10 +52,35 @@ class ScrollThumbStyle final : public QProxyStyle {
   }
 };
 
+class DropDownListStyle final : public QProxyStyle {
+ public:
+  explicit DropDownListStyle(QStyle* base) : QProxyStyle(base) {}
+  int styleHint(StyleHint hint, const QStyleOption* o, const QWidget* w, QStyleHintReturn* r) const override {
+    return hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(hint, o, w, r);
+  }
+};
+
 }  // namespace
 
+void useDropDownListStyle() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
+  if (dynamic_cast<DropDownListStyle*>(QApplication::style()) != nullptr) return;
+  QStyle* base = QStyleFactory::create(QApplication::style()->name());
+  if (base == nullptr) base = QStyleFactory::create(QStringLiteral("Fusion"));
+  QApplication::setStyle(new DropDownListStyle(base));
+}
+
+QString desktopStyleName() {
+  QStyle* style = QApplication::style();
+  if (auto* proxy = qobject_cast<QProxyStyle*>(style)) style = proxy->baseStyle();
+  return style->name();
+}
+
 std::intptr_t notifyLibrary(int code, std::uintptr_t p1, std::uintptr_t) {
-  if (code == host::kNotifyInit) g_service = reinterpret_cast<host::HostServiceEntry>(p1);
+  if (code == host::kNotifyInit) {
+    g_service = reinterpret_cast<host::HostServiceEntry>(p1);
+    useDropDownListStyle();  // before the first window: no control is restyled
+  }
   return 0;
 }
 
@@ -109,7 +135,13 @@ QFont fontFrom(const std::optional<templates::LogFont>& stored) {
   QFont font = QApplication::font();
   if (!stored) return font;
   const templates::LogFont& f = *stored;
-  if (!f.face.empty()) font.setFamilies({platform::fromGbk(f.face)});
+  if (!f.face.empty()) {
+    // A face that stands for others (宋体) names them at once: Qt would first
+    // look for the face itself, miss, and ask fontconfig for fallbacks.
+    const QString face = platform::fromGbk(f.face);
+    const QStringList substitutes = QFont::substitutes(face);
+    font.setFamilies(substitutes.isEmpty() ? QStringList{face} : substitutes);
+  }
   // A positive height is the cell height; the character height is about 7/8 of
   // it. Heights are clamped first: negating INT_MIN or scaling INT_MAX would
   // overflow, and a font thousands of pixels high helps no one.
@@ -127,7 +159,7 @@ QFont fontFrom(const std::optional<templates::LogFont>& stored) {
 void markScrollThumbs(QAbstractScrollArea* area) {
   static QPointer<QStyle> style;
   if (style.isNull()) {
-    style = new ScrollThumbStyle(QApplication::style()->name());
+    style = new ScrollThumbStyle(desktopStyleName());
     style->setParent(qApp);  // outlives every scroll bar that points at it
   }
   area->verticalScrollBar()->setStyle(style);

@@ -85,6 +85,14 @@ QColor colourFrom(std::uint32_t bgr);
 // the view is reads at a glance.
 void markScrollThumbs(QAbstractScrollArea* area);
 
+// Drop-down lists open as a list below their box, never as a menu over it:
+// a menu ignores the row limit (a combo box's dropped height, the date box's
+// 146 years). Set once as the application's style, over the desktop's, where
+// a style sheet on every box would restyle each one at creation.
+void useDropDownListStyle();
+// The name of the desktop's style under that one, to build further styles on.
+QString desktopStyleName();
+
 }  // namespace zelvo::components
 
 namespace zelvo::components {

@@ -6,6 +6,7 @@
 #include "platform/qtext.h"
 
 #include <QLabel>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTextLayout>
 
@@ -34,6 +35,7 @@ class LabelWidget : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
+    if (fitPosted_) fitNow();
     if (wraps()) {
       paintWrapped(text(), contentsRect());
     } else {
@@ -44,13 +46,19 @@ class LabelWidget : public QLabel {
   }
   void resizeEvent(QResizeEvent* e) override {
     QLabel::resizeEvent(e);
-    if (fitting_) return;
+    // A fit's own resize of a hidden label arrives when it is shown.
+    if (fitting_ || e->size() == fitSize_) return;
     boxHeight_ = height();  // the height the component was given
     fitHeight();
   }
   void changeEvent(QEvent* e) override {
     QLabel::changeEvent(e);
     if (e->type() == QEvent::FontChange) fitHeight();
+  }
+  bool event(QEvent* e) override {
+    if (e->type() != fitEvent()) return QLabel::event(e);
+    if (fitPosted_) fitNow();
+    return true;
   }
 
  private:
@@ -87,7 +95,24 @@ class LabelWidget : public QLabel {
   // two lines of a 12-pixel face with no leading; ours need more, so the
   // label grows downward as far as its window shows it, and goes back to
   // its box when the caption fits again.
+  // A label not showing is measured once the event loop runs, or when it is
+  // first painted, if sooner: a window's controls are all made and shown
+  // before the first text is measured, which loads the fonts.
   void fitHeight() {
+    if (isVisible()) {
+      fitNow();
+    } else if (!fitPosted_) {
+      fitPosted_ = true;
+      QCoreApplication::postEvent(this, new QEvent(fitEvent()));
+    }
+  }
+  static QEvent::Type fitEvent() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+
+  void fitNow() {
+    fitPosted_ = false;
     int target = boxHeight();
     if (wraps()) {
       QTextLayout layout(text(), font(), this);
@@ -101,6 +126,7 @@ class LabelWidget : public QLabel {
     fitting_ = true;
     resize(width(), target);
     fitting_ = false;
+    fitSize_ = size();
   }
 
   void paintWrapped(const QString& caption, const QRect& area) {
@@ -116,6 +142,8 @@ class LabelWidget : public QLabel {
   std::uint32_t border_ = 0;
   int boxHeight_ = -1;
   bool fitting_ = false;
+  QSize fitSize_;
+  bool fitPosted_ = false;
 };
 
 class LabelObject : public KindObject {

@@ -175,16 +175,14 @@ class Popup : public QWidget {
     setFixedSize(lunarGrid::kGridWidth, lunarGrid::kGridHeight + kHeaderBand);
     grid = new GridView(owner, this);
     grid->move(0, kHeaderBand);
+    useDropDownListStyle();  // a list, not a menu: 146 years would fill the screen
     years = new QComboBox(this);
     months = new QComboBox(this);
     years->setFont(QApplication::font());
     months->setFont(QApplication::font());
     years->setGeometry(3, 4, 102, 22);
     months->setGeometry(107, 4, 61, 22);
-    // Styles that open the list as a menu around the current entry ignore the
-    // row limit and let 146 years fill the screen; a plain drop-down keeps it.
     for (QComboBox* box : {years, months}) {
-      box->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
       box->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       box->view()->window()->installEventFilter(this);
     }

@@ -6,7 +6,9 @@
 #include "host/runtime_error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -42,13 +44,56 @@ QIcon* drawDefaultIcon(int size) {
   return new QIcon(pixmap);
 }
 
+// The icon's files are named by their size ("48.png") and decoded when a
+// picture is first asked for: every window is given the icon as it is made,
+// but only a desktop that shows window icons, or a message box, draws it,
+// and the first picture read loads Qt's image readers.
+class ResourceIconEngine final : public QIconEngine {
+ public:
+  explicit ResourceIconEngine(QStringList files) : files_(std::move(files)) {
+    for (const QString& file : files_) {
+      const int side = QFileInfo(file).baseName().toInt();
+      if (side > 0) sizes_.append(QSize(side, side));
+    }
+  }
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return mode == QIcon::Normal && state == QIcon::Off ? sizes_ : icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return files_.isEmpty(); }
+  QString key() const override { return QStringLiteral("zelvo-resource"); }
+  QIconEngine* clone() const override { return new ResourceIconEngine(*this); }
+
+ private:
+  const QIcon& icon() {
+    if (decoded_.isNull())
+      for (const QString& file : files_) decoded_.addFile(file);
+    return decoded_;
+  }
+
+  QStringList files_;
+  QList<QSize> sizes_;
+  QIcon decoded_;
+};
+
 QIcon* resourceIcon() {
   const QDir dir(QStringLiteral(":/default_icon"));
-  const QStringList files = dir.entryList(QDir::Files);
+  QStringList files = dir.entryList(QDir::Files);
   if (files.isEmpty()) return nullptr;
-  auto* icon = new QIcon;
-  for (const QString& file : files) icon->addFile(dir.filePath(file));
-  return icon;
+  for (QString& file : files) file = dir.filePath(file);
+  return new QIcon(new ResourceIconEngine(std::move(files)));
 }
 
 void defaultIcons(std::uintptr_t large, std::uintptr_t small) {

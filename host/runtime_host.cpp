@@ -419,6 +419,7 @@ int hostMain(int argc, char** argv, int (*programEntry)()) {
   QApplication app(qtArgc, argv);
   QApplication::setQuitOnLastWindowClosed(false);  // the host decides when to quit
   platform::applyDefaultFont(app);
+  const platform::FontWarmUp fonts;
   // Windows without an icon of their own, message boxes among them, show the program's.
   QIcon* icon = nullptr;
   hostService(kServiceDefaultIcons, reinterpret_cast<std::uintptr_t>(&icon), 0);

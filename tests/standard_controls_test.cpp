@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -870,6 +872,57 @@ TEST_F(StandardControls, OpenedListsAreAtLeast160PixelsHighAndScroll) {
   EXPECT_LT(popup->height(), 24 * hours->view()->sizeHintForRow(0));  // not all 24 hours at once
   EXPECT_EQ(popup->width(), hours->width());
   hours->hidePopup();
+}
+
+// A caption set while the label is not showing is measured later, and still
+// fitted before anyone sees it: when the event loop runs, or at the latest
+// when the label is first painted.
+TEST_F(StandardControls, ACaptionSetWhileHiddenIsFittedBeforeItIsSeen) {
+  // Three lines and more: the label grows below its box.
+  const char* caption = "本软件现已为您的宝贝提供50个名字，您可以从中选出一个最适合的名字！"
+                        "双击名字可以查看读音、声调、笔画和字义，也可以把备选名字复制下来。";
+  QWidget* window = liveObject(kMain, 0)->widget();
+  auto* count = widgetOf<QLabel>(kCount);
+  const int designed = count->height();
+  setText(kCount, label::kCaption, caption);  // showing: fitted at once
+  const int fitted = count->height();
+  ASSERT_GT(fitted, designed);
+  for (bool runLoop : {true, false}) {
+    SCOPED_TRACE(runLoop ? "event loop" : "first paint");
+    setText(kCount, label::kCaption, "本软件");
+    ASSERT_EQ(count->height(), designed);
+    window->hide();
+    setText(kCount, label::kCaption, caption);
+    if (runLoop) QCoreApplication::processEvents();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    if (!runLoop) window->grab();  // paints, with no event loop in between
+    EXPECT_EQ(count->height(), fitted);
+    // The fit's late resize event did not become the label's box.
+    setText(kCount, label::kCaption, "本软件");
+    EXPECT_EQ(count->height(), designed);
+  }
+}
+
+// Characters the main faces lack are drawn by a fallback, never as boxes:
+// rare surname characters beyond the basic plane among them.
+TEST(StoredFonts, RareCharactersGetRealGlyphs) {
+  platform::applyDefaultFont(*qApp);
+  templates::LogFont song;
+  song.face = gbk("宋体");
+  song.height = -12;
+  for (const QFont& font : {QApplication::font(), fontFrom(song)}) {
+    for (char32_t c : {U'李', U'㐀', U'\U00020000', U'\U0002A6A5', U'\U0002B740', U'\U0002EBE0'}) {
+      QTextLayout layout(QString::fromUcs4(&c, 1), font);
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      const QList<QGlyphRun> runs = layout.glyphRuns();
+      ASSERT_FALSE(runs.isEmpty());
+      EXPECT_NE(runs.front().glyphIndexes().value(0), 0u) << font.families().join(',').toStdString() << " U+"
+                                                          << std::hex << static_cast<std::uint32_t>(c);
+    }
+  }
 }
 
 // Stored heights of any value give a usable pixel size: negating INT_MIN and
