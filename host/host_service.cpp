@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -46,8 +47,7 @@ QIcon* drawDefaultIcon(int size) {
 
 // The icon's files are named by their size ("48.png") and decoded when a
 // picture is first asked for: every window is given the icon as it is made,
-// but only a desktop that shows window icons, or a message box, draws it,
-// and the first picture read loads Qt's image readers.
+// but only a desktop that shows window icons, or a message box, draws it.
 class ResourceIconEngine final : public QIconEngine {
  public:
   explicit ResourceIconEngine(QStringList files) : files_(std::move(files)) {
@@ -79,7 +79,14 @@ class ResourceIconEngine final : public QIconEngine {
  private:
   const QIcon& icon() {
     if (decoded_.isNull())
-      for (const QString& file : files_) decoded_.addFile(file);
+      for (const QString& file : files_) {
+        // Named by its suffix and read by that reader only: guessing the
+        // form would load Qt's image plug-ins one after the other.
+        QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (!image.isNull()) decoded_.addPixmap(QPixmap::fromImage(image));
+      }
     return decoded_;
   }
 

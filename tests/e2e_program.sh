@@ -38,6 +38,13 @@ answer_box() {
   xdotool key "$2"
 }
 
+# Until the form is painted the program loads neither the web engine nor any
+# of Qt's image plug-ins (its own icon is read by the built-in PNG reader).
+env -u QT_QPA_PLATFORM ZELVO_QUIT_AFTER=painted LD_DEBUG=files "$zelvo" >"$work/start.log" 2>&1 ||
+  fail "a start that ends at the first paint failed: $(tail -n 3 "$work/start.log")"
+loaded=$(grep 'dynamically loaded' "$work/start.log" | grep -Ei 'webengine|/imageformats/' | sed 's/.*file=\([^ ]*\).*/\1/')
+[ -z "$loaded" ] || fail "loaded before the form was painted: $loaded"
+
 env -u QT_QPA_PLATFORM "$zelvo" >"$work/zelvo.log" 2>&1 &
 app=$!
 pids="$pids $app"
@@ -49,6 +56,7 @@ if [ -n "$entry" ]; then
   xprop -id "$main" WM_CLASS | grep -q "= \".*\", \"$class\"\$" ||
     fail "the window's class is $(xprop -id "$main" WM_CLASS), the menu entry says $class"
 fi
+xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the main window has no 48-pixel icon"
 consult=$(wait_window "咨询专家" 30) || fail "the consult window did not appear"
 
 # Start: the picture button at (419, 21, 164 x 53) on the page at (4, 6).
