@@ -1,5 +1,15 @@
 # Shared by the end-to-end scripts; sourced, not run.
 
+# A scratch directory ($work) and the processes to end ($pids), both gone
+# when the script exits.
+work=$(mktemp -d)
+pids=""
+cleanup() {
+  for p in $pids; do kill "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
 # Starts Xvfb on the first free display between $1 and $2, logging to
 # $work/xvfb.log, adds it to $pids and exports DISPLAY once it answers.
 start_xvfb() {

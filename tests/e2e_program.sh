@@ -9,13 +9,6 @@ set -u
 zelvo=$1
 shot=$2
 entry=${3:-}
-work=$(mktemp -d)
-pids=""
-cleanup() {
-  for p in $pids; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/e2e_lib.sh"
 fail() { echo "e2e: $*" >&2; exit 1; }
 

@@ -13,14 +13,7 @@ set -u
 zelvo=$1
 shot=$2
 app_id=$3
-work=$(mktemp -d)
 rm -f "${shot%.png}-failed.png"
-pids=""
-cleanup() {
-  for p in $pids; do kill "$p" 2>/dev/null; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/e2e_lib.sh"
 # On failure: what weston shows, as a screenshot beside the good one, and its windows.
 fail() {
