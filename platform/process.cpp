@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include <unistd.h>
@@ -27,6 +28,11 @@ void readQuitMilestone() {
 
 void reachMilestone(std::string_view name) {
   if (g_quitMilestone.empty() || name != g_quitMilestone) return;
+  // The benchmark times the way here by this clock, not by the process's end.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::printf("milestone %.*s %lld.%09ld\n", static_cast<int>(name.size()), name.data(),
+              static_cast<long long>(now.tv_sec), now.tv_nsec);
   std::fflush(nullptr);
   _exit(0);  // no teardown: the benchmark times the way to the milestone
 }

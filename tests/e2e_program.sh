@@ -37,6 +37,8 @@ env -u QT_QPA_PLATFORM ZELVO_QUIT_AFTER=painted LD_DEBUG=files "$zelvo" >"$work/
   fail "a start that ends at the first paint failed: $(tail -n 3 "$work/start.log")"
 loaded=$(grep 'dynamically loaded' "$work/start.log" | grep -Ei 'webengine|/imageformats/' | sed 's/.*file=\([^ ]*\).*/\1/')
 [ -z "$loaded" ] || fail "loaded before the form was painted: $loaded"
+# bench/startup times the start by the moment the program writes there.
+grep -Eq '^milestone painted [0-9]+\.[0-9]{9}$' "$work/start.log" || fail "no time written at the first paint"
 
 env -u QT_QPA_PLATFORM "$zelvo" >"$work/zelvo.log" 2>&1 &
 app=$!
