@@ -18,7 +18,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyleFactory>
 #include <QStyleOption>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -419,10 +418,7 @@ class Skin final : public QObject {
   void switchOn(int look) {
     style = look;
     if (!styles_[look - 1]) {
-      const QString name = desktopStyleName();
-      QStyle* base = QStyleFactory::create(name.isEmpty() ? QStringLiteral("Fusion") : name);
-      if (base == nullptr) base = QStyleFactory::create(QStringLiteral("Fusion"));
-      styles_[look - 1] = new SkinStyle(base, look);
+      styles_[look - 1] = new SkinStyle(newDesktopStyle(), look);
       styles_[look - 1]->setParent(qApp);  // outlives every widget that may still point at it
     }
     for (QWidget* w : QApplication::allWidgets()) take(w);

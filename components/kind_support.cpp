@@ -28,7 +28,7 @@ host::HostServiceEntry g_service = nullptr;
 // drawn over it shows at a glance where the view is; geometry is unchanged.
 class ScrollThumbStyle final : public QProxyStyle {
  public:
-  explicit ScrollThumbStyle(const QString& base) : QProxyStyle(base) {}
+  explicit ScrollThumbStyle(QStyle* base) : QProxyStyle(base) {}
 
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget) const override {
@@ -65,15 +65,14 @@ class DropDownListStyle final : public QProxyStyle {
 void useDropDownListStyle() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return;
   if (dynamic_cast<DropDownListStyle*>(QApplication::style()) != nullptr) return;
-  QStyle* base = QStyleFactory::create(QApplication::style()->name());
-  if (base == nullptr) base = QStyleFactory::create(QStringLiteral("Fusion"));
-  QApplication::setStyle(new DropDownListStyle(base));
+  QApplication::setStyle(new DropDownListStyle(newDesktopStyle()));
 }
 
-QString desktopStyleName() {
+QStyle* newDesktopStyle() {
   QStyle* style = QApplication::style();
   if (auto* proxy = qobject_cast<QProxyStyle*>(style)) style = proxy->baseStyle();
-  return style->name();
+  QStyle* made = QStyleFactory::create(style->name());
+  return made != nullptr ? made : QStyleFactory::create(QStringLiteral("Fusion"));
 }
 
 std::intptr_t notifyLibrary(int code, std::uintptr_t p1, std::uintptr_t) {
@@ -159,7 +158,7 @@ QFont fontFrom(const std::optional<templates::LogFont>& stored) {
 void markScrollThumbs(QAbstractScrollArea* area) {
   static QPointer<QStyle> style;
   if (style.isNull()) {
-    style = new ScrollThumbStyle(desktopStyleName());
+    style = new ScrollThumbStyle(newDesktopStyle());
     style->setParent(qApp);  // outlives every scroll bar that points at it
   }
   area->verticalScrollBar()->setStyle(style);

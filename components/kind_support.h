@@ -19,6 +19,7 @@
 #include <vector>
 
 class QAbstractScrollArea;
+class QStyle;
 
 namespace zelvo::components {
 
@@ -90,8 +91,9 @@ void markScrollThumbs(QAbstractScrollArea* area);
 // 146 years). Set once as the application's style, over the desktop's, where
 // a style sheet on every box would restyle each one at creation.
 void useDropDownListStyle();
-// The name of the desktop's style under that one, to build further styles on.
-QString desktopStyleName();
+// A new instance of the desktop's style under that one (Fusion if it has
+// none), to build further styles on.
+QStyle* newDesktopStyle();
 
 }  // namespace zelvo::components
 
