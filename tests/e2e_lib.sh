@@ -36,3 +36,9 @@ poll() {
   done
   return 1
 }
+
+# True when $1 holds a CR LF pair. Bytes are compared whole: od -c puts 16 to
+# a line, and a pair split over two of them would not be seen.
+has_crlf() {
+  printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' '  ' | grep -q ' 0d 0a'
+}

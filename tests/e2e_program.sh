@@ -74,7 +74,7 @@ case "$copied" in
   *"李"*"分]"*) ;;
   *) fail "clipboard holds: $copied" ;;
 esac
-printf '%s' "$copied" | od -c | grep -q '\\r  \\n' || fail "lines do not end with CR LF"
+has_crlf "$copied" || fail "lines do not end with CR LF"
 
 # Close both windows; the exit prompt answered with No still closes.
 wmctrl -i -c "$main"

@@ -148,7 +148,7 @@ case "$copied" in
   *"李"*"分]"*) ;;
   *) fail "the clipboard holds: $copied" ;;
 esac
-printf '%s' "$copied" | od -c | grep -q '\\r  \\n' || fail "lines do not end with CR LF"
+has_crlf "$copied" || fail "lines do not end with CR LF"
 
 # Close through the title bar; No on the exit prompt still closes.
 set -- $main
