@@ -110,6 +110,7 @@ void buildForm(QWidget& window) {
 
 int main(int argc, char** argv) {
   bench::readQuitAfter();
+  bench::reach("started");
   QApplication app(argc, argv);
   const char* variant = argc > 1 ? argv[1] : "";
   if (std::strcmp(variant, "--chinese") == 0 || std::strcmp(variant, "--form") == 0) {

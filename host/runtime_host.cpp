@@ -405,6 +405,8 @@ void endProgram(int exitCode) {
 
 int hostMain(int argc, char** argv, int (*programEntry)()) {
   platform::readQuitMilestone();
+  // What came before is the loading of the program and its libraries.
+  platform::reachMilestone("started");
   // Chromium refuses root without its sandbox switched off. Set here although
   // the engine is only loaded with the first web view: it reads it when it
   // starts. (The GL context it shares comes with that view: see web_module.cpp.)

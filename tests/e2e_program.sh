@@ -39,6 +39,9 @@ loaded=$(grep 'dynamically loaded' "$work/start.log" | grep -Ei 'webengine|/imag
 [ -z "$loaded" ] || fail "loaded before the form was painted: $loaded"
 # bench/startup times the start by the moment the program writes there.
 grep -Eq '^milestone painted [0-9]+\.[0-9]{9}$' "$work/start.log" || fail "no time written at the first paint"
+ZELVO_QUIT_AFTER=started timeout 30 "$zelvo" >"$work/started.log" 2>&1 ||
+  fail "a start that ends where the program's code begins failed: $(tail -n 3 "$work/started.log")"
+grep -Eq '^milestone started [0-9]+\.[0-9]{9}$' "$work/started.log" || fail "no time written where the program's code begins"
 
 env -u QT_QPA_PLATFORM "$zelvo" >"$work/zelvo.log" 2>&1 &
 app=$!
