@@ -10,6 +10,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# No session bus here. Without an address, libdbus forks dbus-launch from the
+# program's D-Bus thread, and in the sanitizer build that child can block on
+# the allocator's lock before it execs, leaving the program's start hung. An
+# address where nothing listens fails at once, as on a desktop without a bus.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
+
 # Starts Xvfb on the first free display between $1 and $2, logging to
 # $work/xvfb.log, adds it to $pids and exports DISPLAY once it answers.
 start_xvfb() {
