@@ -1,8 +1,9 @@
 #!/bin/sh
 # End to end: the real program under Xvfb with openbox. Starts zelvo, closes
-# the consult window's message, runs a naming run to its end, copies the
-# high scores and reads them back from the clipboard, then closes both
-# windows through the window manager, answering the exit prompt with No.
+# the consult window's message, waits for the consult window to come up as
+# the active window, runs a naming run to its end, copies the high scores and
+# reads them back from the clipboard, then closes both windows through the
+# window manager, answering the exit prompt with No.
 # The main window's class must be the one its menu entry names.
 #   e2e_program.sh ZELVO_BINARY SCREENSHOT.png [DESKTOP_ENTRY]
 set -u
@@ -23,6 +24,17 @@ find_window() {
   [ -n "$id" ] && echo "$id"
 }
 wait_window() { poll "$2" find_window "$1"; }
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Makes $1 the active window and checks that it still is half a second later:
+# an activation the program asked for may land after ours.
+bring_forward() {
+  for _ in 1 2 3 4 5; do
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    sleep 0.5
+    is_active "$1" && return 0
+  done
+  return 1
+}
 # Answers the message box that is up with a key.
 answer_box() {
   box=$(wait_window "信息：" "$1") || fail "no message box ($3)"
@@ -56,10 +68,10 @@ if [ -n "$entry" ]; then
 fi
 xprop -id "$main" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the main window has no 48-pixel icon"
 consult=$(wait_window "咨询专家" 30) || fail "the consult window did not appear"
+poll 30 is_active "$consult" || fail "the consult window did not become the active window"
 
 # Start: the picture button at (419, 21, 164 x 53) on the page at (4, 6).
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
-sleep 0.3
+bring_forward "$main" || fail "the main window does not stay in front"
 xdotool mousemove --window "$main" 505 53 click 1
 # A full run takes a few seconds and ends with a message.
 answer_box 60 Return "end of run"
@@ -67,8 +79,7 @@ sleep 0.5
 import -window root "$shot" || fail "no screenshot"
 
 # Copy: the button at (451, 473, 131 x 24); read while the program runs.
-xdotool windowactivate --sync "$main" >/dev/null 2>&1
-sleep 0.3
+bring_forward "$main" || fail "the main window does not stay in front"
 xdotool mousemove --window "$main" 520 491 click 1
 box=$(wait_window "信息：" 10) || fail "no copy message"
 copied=$(xclip -o -selection clipboard 2>/dev/null | iconv -f UTF-8 -t UTF-8)
