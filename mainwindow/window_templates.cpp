@@ -12,13 +12,9 @@ namespace zelvo::mainwindow {
 namespace {
 
 using templates::ComponentRecord;
+using namespace templates;  // the kinds' type tags
 
 constexpr std::uint32_t kVisible = 1, kTabStop = 4;
-constexpr std::uint32_t kWindowType = 0x00010001, kLabelType = 0x0001000A, kButtonType = 0x0001000B,
-                        kCheckBoxType = 0x0001000C, kRadioBoxType = 0x0001000D, kComboBoxType = 0x0001000E,
-                        kListBoxType = 0x0001000F, kEditBoxType = 0x00010005, kTabType = 0x00010015,
-                        kHtmlViewerType = 0x00020001, kListViewType = 0x00030004,
-                        kLunarDateBoxType = 0x00040001, kPictureButtonType = 0x00060001;
 constexpr std::uint32_t kHandCursor = 32649;
 
 std::string g(const char* utf8) { return platform::utf8ToGbk(utf8); }

@@ -590,19 +590,19 @@ struct KindInfo {
 };
 // In Kind order.
 constexpr std::array<KindInfo, kKindCount> kKinds{{
-    {0x00010001, "window"},
-    {0x0001000A, "Label"},
-    {0x0001000B, "Button"},
-    {0x0001000C, "CheckBox"},
-    {0x0001000D, "RadioBox"},
-    {0x0001000E, "ComboBox"},
-    {0x0001000F, "ListBox"},
-    {0x00010005, "EditBox"},
-    {0x00010015, "Tab"},
-    {0x00020001, "HtmlViewer"},
-    {0x00060001, "SuperBtn"},
-    {0x00030004, "ListView"},
-    {0x00040001, "CnCalendar"},
+    {kWindowType, "window"},
+    {kLabelType, "Label"},
+    {kButtonType, "Button"},
+    {kCheckBoxType, "CheckBox"},
+    {kRadioBoxType, "RadioBox"},
+    {kComboBoxType, "ComboBox"},
+    {kListBoxType, "ListBox"},
+    {kEditBoxType, "EditBox"},
+    {kTabType, "Tab"},
+    {kHtmlViewerType, "HtmlViewer"},
+    {kPictureButtonType, "SuperBtn"},
+    {kListViewType, "ListView"},
+    {kLunarDateBoxType, "CnCalendar"},
 }};
 
 std::int32_t clampToItems(std::int32_t stored, std::size_t count) {

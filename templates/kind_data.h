@@ -489,6 +489,15 @@ enum class Kind {
 };
 inline constexpr std::size_t kKindCount = 13;
 
+// Each kind's type tag as templates store it: the high word names the library
+// that brings the kind (1 the standard kinds), the low word the kind within it.
+inline constexpr std::uint32_t kWindowType = 0x00010001, kLabelType = 0x0001000A, kButtonType = 0x0001000B,
+                               kCheckBoxType = 0x0001000C, kRadioBoxType = 0x0001000D,
+                               kComboBoxType = 0x0001000E, kListBoxType = 0x0001000F, kEditBoxType = 0x00010005,
+                               kTabType = 0x00010015, kHtmlViewerType = 0x00020001,
+                               kPictureButtonType = 0x00060001, kListViewType = 0x00030004,
+                               kLunarDateBoxType = 0x00040001;
+
 using AnyKindData =
     std::variant<WindowData, LabelData, ButtonData, CheckBoxData, RadioBoxData, ComboBoxData,
                  ListBoxData, EditBoxData, TabData, HtmlViewerData, SuperBtnData, ListViewData,
