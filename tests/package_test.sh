@@ -34,6 +34,10 @@ for dep in libc6 libqt6widgets6 libqt6webenginewidgets6 fonts-noto-cjk fonts-han
   echo "$depends" | tr ',' '\n' | grep -q "^ *$dep\b" || fail "Depends lacks $dep: $depends"
 done
 [ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no long part"
+recommends=$(field Recommends)
+for dep in xdg-utils qt6-wayland fcitx5-frontend-qt6; do
+  echo "$recommends" | tr ',' '\n' | grep -q "^ *$dep\b" || fail "Recommends lacks $dep: $recommends"
+done
 
 # Exactly the files we install, no more, no fewer.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >"$work/files"
@@ -57,6 +61,15 @@ for page in "$root"/share/man/man1/*.1.gz; do
   [ -z "$err" ] || fail "$(basename "$page"): $err"
   zcat "$page" | grep -q "^\.TH .*\"Zelvo $version\"" || fail "$(basename "$page") is not for $version"
 done
+
+# The machine-readable copyright file: its format line, and a text for every
+# licence a Files paragraph names.
+copyright="$root/share/doc/zelvo/copyright"
+head -1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+awk '/^Files:/ {files = 1} /^$/ {files = 0} /^License:/ {l = $2; if (files) used[l] = 1; else if (getline > 0 && /^ /) text[l] = 1}
+     END {for (l in used) if (!(l in text)) {print l; bad = 1} exit bad}' "$copyright" >"$work/licences" ||
+  fail "the copyright file has no text for: $(cat "$work/licences")"
 
 # PNG width and height sit at bytes 16-23 of the file, big-endian.
 for size in 48 128 256; do
