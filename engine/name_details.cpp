@@ -1,6 +1,7 @@
 #include "engine/name_details.h"
 
 #include "engine/han_table.h"
+#include "engine/homophones.h"
 #include "platform/codec.h"
 
 #include <algorithm>
@@ -106,6 +107,15 @@ std::size_t surnameLength(std::u32string_view name) {
              : 1;
 }
 
+// "谐音：杨伟 读如 阳痿": the name read as its characters are read above.
+void addHomophoneHints(NameDetails& d) {
+  std::vector<ReadCharacter> read;
+  for (const CharacterDetails& c : d.characters)
+    read.push_back({c.character, c.known ? plainSyllable(c.reading) : PlainSyllable{}});
+  for (const HomophoneWarning& w : findHomophones(read, d.surnameLength))
+    d.hints.push_back({w.sameTones ? HintKind::kHomophone : HintKind::kHomophoneOtherTones, w.run + " 读如 " + w.word});
+}
+
 void addHints(NameDetails& d) {
   const auto& cs = d.characters;
   const bool allKnown = std::all_of(cs.begin(), cs.end(), [](const CharacterDetails& c) { return c.known; });
@@ -126,6 +136,7 @@ void addHints(NameDetails& d) {
       d.hints.push_back({HintKind::kPolyphone, std::move(text)});
     }
   }
+  addHomophoneHints(d);
 }
 
 }  // namespace
@@ -168,6 +179,15 @@ NameDetails nameDetails(std::string_view gbkName) {
 std::string_view candidateName(std::string_view gbkLine) {
   // A space byte is never part of a two- or four-byte character.
   return gbkLine.substr(0, gbkLine.find(' '));
+}
+
+std::string_view hintLabel(HintKind kind) {
+  switch (kind) {
+    case HintKind::kPolyphone: return "多音：";
+    case HintKind::kHomophone: return "谐音：";
+    case HintKind::kHomophoneOtherTones: return "谐音（声调不同）：";
+    default: return "提示：";
+  }
 }
 
 std::string_view levelName(CharacterLevel level) {

@@ -4,7 +4,6 @@ namespace zelvo::mainwindow {
 namespace {
 
 using engine::CharacterDetails;
-using engine::HintKind;
 using engine::NameDetails;
 
 std::string escaped(std::string_view text) {
@@ -45,7 +44,7 @@ std::string characterRows(const NameDetails& d) {
 std::string hintParagraphs(const NameDetails& d) {
   std::string out;
   for (const auto& h : d.hints)
-    out += std::string("<p class=\"hint\">") + (h.kind == HintKind::kPolyphone ? "多音：" : "提示：") +
+    out += std::string("<p class=\"hint\">") + std::string(engine::hintLabel(h.kind)) +
            escaped(h.text) + "</p>";
   return out;
 }
