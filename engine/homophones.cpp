@@ -106,6 +106,9 @@ PlainSyllable plainSyllable(std::string_view toneMarked) {
 
 std::vector<HomophoneWarning> findHomophones(const std::vector<ReadCharacter>& name, std::size_t surnameLength) {
   std::vector<HomophoneWarning> warnings;
+  std::string whole;
+  for (const ReadCharacter& c : name) whole += c.character;
+  if (std::find(std::begin(kFamousNames), std::end(kFamousNames), whole) != std::end(kFamousNames)) return warnings;
   std::vector<std::pair<std::size_t, std::size_t>> warned;  // runs warned about: [start, end)
   constexpr std::size_t kLongestWord = 4;
   for (std::size_t length = std::min(name.size(), kLongestWord); length >= 2; --length) {

@@ -40,7 +40,7 @@ struct HomophoneWarning {
 // like a listed word, the longest runs first. A run inside a run already
 // warned about, or holding a character of unknown reading, gives none. For
 // one run, a word in the same tones wins over one in other tones; the neutral
-// tone matches any tone.
+// tone matches any tone. A famous name of the list never warns.
 std::vector<HomophoneWarning> findHomophones(const std::vector<ReadCharacter>& name, std::size_t surnameLength);
 
 // The list itself, sorted by reading.

@@ -152,8 +152,7 @@ std::vector<std::string> SimulatedRun(const FormSettings& settings, std::size_t 
   for (int idle = 0; listed.size() < count && idle < kStepsWithoutNews;) {
     const NameCandidate c = FormCandidate(settings, random);
     if (!listed.add(CandidateLine(c.name, c.score))) {
-      ++idle;
-      ++clock;  // the run waits for events: time passes
+      ++idle;  // no pause: the next draw differs through the reseed's accumulator
       continue;
     }
     idle = 0;

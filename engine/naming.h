@@ -102,9 +102,8 @@ struct NameCandidate {
 NameCandidate FormCandidate(const FormSettings& settings, RandomDraw& random);
 
 // The lines a run lists, in order, with the settings held still and a clock
-// that starts at `startTick` and moves on by each pause the run draws
-// between two listed lines (1 ms after a step that lists nothing new): the
-// same start gives the same lines. At most `count`; fewer only when 10,000
+// that starts at `startTick` and moves on only by each pause the run draws
+// after a listed line: the same start gives the same lines. At most `count`; fewer only when 10,000
 // steps in a row list nothing new.
 std::vector<std::string> SimulatedRun(const FormSettings& settings, std::size_t count, std::uint32_t startTick);
 

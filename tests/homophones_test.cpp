@@ -73,7 +73,7 @@ TEST(Homophones, WarnsForNamesThatReadLikeAListedWord) {
       {"夏建仁", "xià jiàn rén", 1, "夏建 读如 下贱\n建仁 读如 贱人"},  // two runs, overlapping
       {"张庞光", "zhāng páng guāng", 1, "庞光 读如 膀胱"},              // inside the given name
       {"王芭丹", "wáng bā dān", 1, "~王芭丹 读如 王八蛋"},              // the longer word only
-      {"杨威", "yáng wēi", 1, "~杨威 读如 阳痿"},                      // other tones
+      {"杨维", "yáng wéi", 1, "~杨维 读如 阳痿"},                      // other tones
       {"沈京兵", "shěn jīng bīng", 1, "~沈京兵 读如 神经病"},
       {"胡丽晶", "hú lì jīng", 1, "~胡丽晶 读如 狐狸精"},
   };
@@ -92,7 +92,8 @@ TEST(Homophones, OrdinaryWordsFamousNamesAndSurnamesAloneNeverWarn) {
       {"鲁迅", "lǔ xùn", 1},            {"李白", "lǐ bái", 1},           {"杜甫", "dù fǔ", 1},
       {"孙中山", "sūn zhōng shān", 1},  {"姚明", "yáo míng", 1},         {"刘翔", "liú xiáng", 1},
       {"屠呦呦", "tú yōu yōu", 1},      {"钱学森", "qián xué sēn", 1},   {"袁隆平", "yuán lóng píng", 1},
-      {"曹操", "cáo cāo", 1},           {"诸葛亮", "zhū gě liàng", 2},   {"司马迁", "sī mǎ qiān", 2},
+      {"曹操", "cáo cāo", 1},           {"刘禅", "liú shàn", 1},         {"黄筌", "huáng quán", 1},
+      {"杨威", "yáng wēi", 1},           {"诸葛亮", "zhū gě liàng", 2},   {"司马迁", "sī mǎ qiān", 2},
       {"王八", "wáng bā", 2},           // a surname alone is not the parent's to choose
       {"杨?", "yáng ?", 1},             // a character of unknown reading
   };
