@@ -72,6 +72,7 @@ TEST(Homophones, WarnsForNamesThatReadLikeAListedWord) {
       {"范剑", "fàn jiàn", 1, "范剑 读如 犯贱"},
       {"夏建仁", "xià jiàn rén", 1, "夏建 读如 下贱\n建仁 读如 贱人"},  // two runs, overlapping
       {"张庞光", "zhāng páng guāng", 1, "庞光 读如 膀胱"},              // inside the given name
+      {"欧阳伟", "ōu yáng wěi", 2, "阳伟 读如 阳痿"},                // across a compound surname's end
       {"王芭丹", "wáng bā dān", 1, "~王芭丹 读如 王八蛋"},              // the longer word only
       {"杨维", "yáng wéi", 1, "~杨维 读如 阳痿"},                      // other tones
       {"沈京兵", "shěn jīng bīng", 1, "~沈京兵 读如 神经病"},
