@@ -31,13 +31,13 @@ TEST(NamesTool, Details) {
        "李 lǐ 7画 一级 plum; judge; surname\n"
        "行 xíng 6画 一级 go; walk; move, travel; circulate; Kangxi radical 144\n"
        "A ? 0画 表外 ?\n"
-       "多音：行 xíng háng hàng xìng\n"
+       "多音：行 xíng háng héng\n"
        "提示：A：字表未收，读音、笔画不详\n"},
       {"details 张𬌗",
        "张𬌗 zhāng hé 1-2\n"
        "张 zhāng 7画 一级 stretch, extend, expand; sheet\n"
        "𬌗 hé 10画 三级\n"
-       "提示：生僻字，𬌗是通用规范汉字表的三级字，登记、输入时可能遇到麻烦\n"},
+       "提示：𬌗是通用规范汉字表的三级字，收人名、地名用字；个别旧系统、字体可能显示不了\n"},
   };
   for (const auto& [args, expected] : cases) {
     const ToolRun r = run(args);
