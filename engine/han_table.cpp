@@ -6,7 +6,14 @@
 namespace zelvo::engine {
 namespace {
 
+struct SurnameRow {
+  std::u32string_view surname;
+  std::string_view readings;  // syllables spaced
+};
+
 #include "han_table.inc"
+
+constexpr std::size_t kLongestSurname = 4;
 
 static_assert(std::size(kHanCodes) == std::size(kHanReadingSet) && std::size(kHanCodes) == std::size(kHanGloss));
 static_assert(std::size(kGlossPool) < (std::size_t{1} << 32));
@@ -37,5 +44,24 @@ std::optional<HanEntry> findHan(char32_t codePoint) {
 }
 
 std::size_t hanTableSize() { return std::size(kHanCodes); }
+
+std::optional<SurnameEntry> findSurname(std::u32string_view name, std::size_t maxLength) {
+  for (std::size_t n = std::min({name.size(), maxLength, kLongestSurname}); n > 0; --n) {
+    const std::u32string_view head = name.substr(0, n);
+    const auto* it = std::lower_bound(std::begin(kSurnames), std::end(kSurnames), head,
+                                      [](const SurnameRow& row, std::u32string_view s) { return row.surname < s; });
+    if (it == std::end(kSurnames) || it->surname != head) continue;
+    SurnameEntry e{it->surname, {}};
+    for (std::size_t start = 0; start < it->readings.size();) {
+      const std::size_t end = std::min(it->readings.find(' ', start), it->readings.size());
+      e.readings.push_back(it->readings.substr(start, end - start));
+      start = end + 1;
+    }
+    return e;
+  }
+  return std::nullopt;
+}
+
+std::size_t surnameTableSize() { return std::size(kSurnames); }
 
 }  // namespace zelvo::engine

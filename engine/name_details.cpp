@@ -1,6 +1,7 @@
 #include "engine/name_details.h"
 
 #include "engine/han_table.h"
+#include "engine/homophones.h"
 #include "platform/codec.h"
 
 #include <algorithm>
@@ -9,14 +10,6 @@
 
 namespace zelvo::engine {
 namespace {
-
-// Two-character surnames; any other name starts with a one-character surname.
-constexpr std::u32string_view kCompoundSurnames[] = {
-    U"欧阳", U"司马", U"上官", U"诸葛", U"东方", U"皇甫", U"尉迟", U"公孙", U"慕容", U"长孙", U"宇文",
-    U"司徒", U"夏侯", U"轩辕", U"令狐", U"钟离", U"端木", U"独孤", U"南宫", U"西门", U"申屠", U"闻人",
-    U"澹台", U"太史", U"公羊", U"赫连", U"呼延", U"万俟", U"濮阳", U"淳于", U"单于", U"拓跋", U"百里",
-    U"东郭", U"司空", U"仲孙", U"左丘", U"第五", U"公冶", U"谷梁", U"宰父", U"夹谷", U"巫马", U"羊舌",
-};
 
 // Tone-marked letters (UTF-8), and the combining marks some readings use.
 constexpr std::array<std::string_view, 4> kToneMarks[] = {
@@ -98,12 +91,27 @@ CharacterDetails characterDetails(char32_t cp) {
   return d;
 }
 
-std::size_t surnameLength(std::u32string_view name) {
-  if (name.size() < 3) return std::min<std::size_t>(name.size(), 1);
-  const std::u32string_view head = name.substr(0, 2);
-  return std::find(std::begin(kCompoundSurnames), std::end(kCompoundSurnames), head) != std::end(kCompoundSurnames)
-             ? 2
-             : 1;
+// The surname's characters take its readings as a surname: the first shown,
+// a second one in real use kept as the only other reading.
+void readAsSurname(std::vector<CharacterDetails>& cs, const SurnameEntry& surname) {
+  const std::size_t n = surname.surname.size();
+  for (std::size_t i = 0; i < n && i < cs.size(); ++i) {
+    CharacterDetails& c = cs[i];
+    if (!c.known) continue;
+    c.reading = std::string(surname.readings[i]);
+    c.tone = pinyinTone(c.reading);
+    c.otherReadings.clear();
+    for (std::size_t k = i + n; k < surname.readings.size(); k += n) c.otherReadings.emplace_back(surname.readings[k]);
+  }
+}
+
+// "谐音：杨伟 读如 阳痿": the name read as its characters are read above.
+void addHomophoneHints(NameDetails& d) {
+  std::vector<ReadCharacter> read;
+  for (const CharacterDetails& c : d.characters)
+    read.push_back({c.character, c.known ? plainSyllable(c.reading) : PlainSyllable{}});
+  for (const HomophoneWarning& w : findHomophones(read, d.surnameLength))
+    d.hints.push_back({w.sameTones ? HintKind::kHomophone : HintKind::kHomophoneOtherTones, w.run + " 读如 " + w.word});
 }
 
 void addHints(NameDetails& d) {
@@ -112,20 +120,22 @@ void addHints(NameDetails& d) {
   if (cs.size() >= 2 && allKnown &&
       std::all_of(cs.begin(), cs.end(), [&](const CharacterDetails& c) { return c.tone == cs.front().tone; }))
     d.hints.push_back({HintKind::kTip, "声调相同，读来平直"});
-  for (const CharacterDetails& c : cs) {
+  for (std::size_t i = 0; i < cs.size(); ++i) {
+    const CharacterDetails& c = cs[i];
     if (!c.known) {
       d.hints.push_back({HintKind::kTip, c.character + "：字表未收，读音、笔画不详"});
     } else if (c.level == CharacterLevel::kOutside) {
-      d.hints.push_back({HintKind::kTip, "生僻字，" + c.character + "不在通用规范汉字表内，登记、输入时可能遇到麻烦"});
+      d.hints.push_back({HintKind::kTip, "生僻字，" + c.character + "不在通用规范汉字表内，户口登记可能不予受理，也不好输入"});
     } else if (c.level == CharacterLevel::kThird) {
-      d.hints.push_back({HintKind::kTip, "生僻字，" + c.character + "是通用规范汉字表的三级字，登记、输入时可能遇到麻烦"});
+      d.hints.push_back({HintKind::kTip, c.character + "是通用规范汉字表的三级字，收人名、地名用字；个别旧系统、字体可能显示不了"});
     }
-    if (c.known && !c.otherReadings.empty()) {
-      std::string text = c.character + " " + c.reading;
-      for (const std::string& r : c.otherReadings) text += " " + r;
-      d.hints.push_back({HintKind::kPolyphone, std::move(text)});
-    }
+    if (!c.known || c.otherReadings.empty()) continue;
+    std::string text = c.character + " " + c.reading;
+    for (const std::string& r : c.otherReadings) text += " " + r;
+    if (i < d.surnameLength) text += "（姓，两读都有人用）";
+    d.hints.push_back({HintKind::kPolyphone, std::move(text)});
   }
+  addHomophoneHints(d);
 }
 
 }  // namespace
@@ -140,9 +150,13 @@ int pinyinTone(std::string_view syllable) {
 NameDetails nameDetails(std::string_view gbkName) {
   NameDetails d;
   const std::u32string cps = codePoints(platform::gbkToUtf16(gbkName));
-  d.surnameLength = surnameLength(cps);
-  for (std::size_t i = 0; i < cps.size(); ++i) {
-    CharacterDetails c = characterDetails(cps[i]);
+  // The surname leaves at least one character for the given name.
+  const std::optional<SurnameEntry> surname = findSurname(cps, std::max<std::size_t>(cps.size(), 2) - 1);
+  d.surnameLength = surname ? surname->surname.size() : std::min<std::size_t>(cps.size(), 1);
+  for (char32_t cp : cps) d.characters.push_back(characterDetails(cp));
+  if (surname) readAsSurname(d.characters, *surname);
+  for (std::size_t i = 0; i < d.characters.size(); ++i) {
+    const CharacterDetails& c = d.characters[i];
     const std::string_view reading = c.known ? std::string_view(c.reading) : std::string_view("?");
     d.name += c.character;
     if (i > 0) {
@@ -159,7 +173,6 @@ NameDetails nameDetails(std::string_view gbkName) {
       if (startsWithAoe(reading)) d.pinyin += '\'';
       d.pinyin += reading;
     }
-    d.characters.push_back(std::move(c));
   }
   addHints(d);
   return d;
@@ -168,6 +181,15 @@ NameDetails nameDetails(std::string_view gbkName) {
 std::string_view candidateName(std::string_view gbkLine) {
   // A space byte is never part of a two- or four-byte character.
   return gbkLine.substr(0, gbkLine.find(' '));
+}
+
+std::string_view hintLabel(HintKind kind) {
+  switch (kind) {
+    case HintKind::kPolyphone: return "多音：";
+    case HintKind::kHomophone: return "谐音：";
+    case HintKind::kHomophoneOtherTones: return "谐音（声调不同）：";
+    default: return "提示：";
+  }
 }
 
 std::string_view levelName(CharacterLevel level) {

@@ -25,7 +25,8 @@ struct CharacterDetails {
   std::string gloss;                      // English; may be empty
 };
 
-enum class HintKind { kTip, kPolyphone };  // printed after "提示：" and "多音："
+// Printed after "提示：", "多音：", "谐音：" and "谐音（声调不同）：" (see hintLabel).
+enum class HintKind { kTip, kPolyphone, kHomophone, kHomophoneOtherTones };
 struct NameHint {
   HintKind kind;
   std::string text;
@@ -47,6 +48,9 @@ NameDetails nameDetails(std::string_view gbkName);
 
 // The name part of a list line: "李浩宇 [96分]" -> "李浩宇" (GBK in, GBK out).
 std::string_view candidateName(std::string_view gbkLine);
+
+// "提示：", "多音：", "谐音：" or "谐音（声调不同）：".
+std::string_view hintLabel(HintKind kind);
 
 // "一级", "二级", "三级" or "表外".
 std::string_view levelName(CharacterLevel level);

@@ -144,4 +144,21 @@ NameCandidate FormCandidate(const FormSettings& s, RandomDraw& random) {
   return c;
 }
 
+std::vector<std::string> SimulatedRun(const FormSettings& settings, std::size_t count, std::uint32_t startTick) {
+  std::uint32_t clock = startTick;
+  RandomDraw random([&clock] { return clock; });
+  ListedNameSet listed;
+  constexpr int kStepsWithoutNews = 10000;
+  for (int idle = 0; listed.size() < count && idle < kStepsWithoutNews;) {
+    const NameCandidate c = FormCandidate(settings, random);
+    if (!listed.add(CandidateLine(c.name, c.score))) {
+      ++idle;  // no pause: the next draw differs through the reseed's accumulator
+      continue;
+    }
+    idle = 0;
+    clock += static_cast<std::uint32_t>(random.reseedAndDraw(50, 100));  // the pause after a listed line
+  }
+  return listed.lines();
+}
+
 }  // namespace zelvo::engine

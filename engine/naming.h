@@ -101,6 +101,12 @@ struct NameCandidate {
 // for a formed name.
 NameCandidate FormCandidate(const FormSettings& settings, RandomDraw& random);
 
+// The lines a run lists, in order, with the settings held still and a clock
+// that starts at `startTick` and moves on only by each pause the run draws
+// after a listed line: the same start gives the same lines. At most `count`; fewer only when 10,000
+// steps in a row list nothing new.
+std::vector<std::string> SimulatedRun(const FormSettings& settings, std::size_t count, std::uint32_t startTick);
+
 // GBK texts the form and the engine compare against.
 inline constexpr std::string_view kOneCharacter = "\xD2\xBB\xD7\xD6";  // 一字
 inline constexpr std::string_view kTwoCharacters = "\xB6\xFE\xD7\xD6";  // 二字

@@ -4,7 +4,6 @@ namespace zelvo::mainwindow {
 namespace {
 
 using engine::CharacterDetails;
-using engine::HintKind;
 using engine::NameDetails;
 
 std::string escaped(std::string_view text) {
@@ -45,7 +44,7 @@ std::string characterRows(const NameDetails& d) {
 std::string hintParagraphs(const NameDetails& d) {
   std::string out;
   for (const auto& h : d.hints)
-    out += std::string("<p class=\"hint\">") + (h.kind == HintKind::kPolyphone ? "多音：" : "提示：") +
+    out += std::string("<p class=\"hint\">") + std::string(engine::hintLabel(h.kind)) +
            escaped(h.text) + "</p>";
   return out;
 }
@@ -54,7 +53,8 @@ constexpr const char* kGuide =
     "<p>双击名字列表或高分名字表中的名字，这里就会显示它的读音、笔画和用字情况。给宝宝取名时，不妨从这几方面掂量：</p>"
     "<ul>"
     "<li><b>声调</b>：各字声调有起有伏（如 3-4-2），名字读来响亮；声调全都相同，读来平直。</li>"
-    "<li><b>生僻字</b>：通用规范汉字表的三级字和表外字不常用，户口登记、银行、学校的系统可能打不出来，别人也容易读错。</li>"
+    "<li><b>生僻字</b>：通用规范汉字表外的字，户口登记可能不予受理，银行、学校的系统也可能打不出来，别人也容易读错；"
+    "三级字是表中收人名、地名用的字，个别旧系统、字体可能显示不了。</li>"
     "<li><b>多音字</b>：一字多音，别人可能叫错名字。</li>"
     "<li><b>字义</b>：看看每个字的意思，避开不好的含义和谐音。</li>"
     "<li><b>笔画</b>：笔画太多的字书写费时，孩子学写名字也吃力。</li>"

@@ -68,9 +68,9 @@ TEST(NameDetails, WholeNamePinyinTonePatternAndHints) {
       {"李浩宇", "Lǐ Hàoyǔ", "lǐ hào yǔ", "3-4-3", {}},
       {"张三", "Zhāng Sān", "zhāng sān", "1-1", {"提示：声调相同，读来平直"}},
       {"刘喆", "Liú Zhé", "liú zhé", "2-2",
-       {"提示：声调相同，读来平直", "提示：生僻字，喆是通用规范汉字表的三级字，登记、输入时可能遇到麻烦"}},
-      {"刘龑", "Liú Yǎn", "liú yǎn", "2-3", {"提示：生僻字，龑不在通用规范汉字表内，登记、输入时可能遇到麻烦"}},
-      {"李行", "Lǐ Xíng", "lǐ xíng", "3-2", {"多音：行 xíng háng hàng xìng"}},
+       {"提示：声调相同，读来平直", "提示：喆是通用规范汉字表的三级字，收人名、地名用字；个别旧系统、字体可能显示不了"}},
+      {"刘龑", "Liú Yǎn", "liú yǎn", "2-3", {"提示：生僻字，龑不在通用规范汉字表内，户口登记可能不予受理，也不好输入"}},
+      {"李行", "Lǐ Xíng", "lǐ xíng", "3-2", {"多音：行 xíng háng héng"}},
       {"李家", "Lǐ Jiā", "lǐ jiā", "3-1", {}},  // 家 jia, jie: neutral tone only, no 多音字
       {"欧阳浩", "Ōuyáng Hào", "ōu yáng hào", "1-2-4", {}},  // a compound surname is one word
       {"李西安", "Lǐ Xī'ān", "lǐ xī ān", "3-1-1", {}},       // a, o, e inside a word
@@ -87,6 +87,81 @@ TEST(NameDetails, WholeNamePinyinTonePatternAndHints) {
     EXPECT_EQ(d.tonePattern, c.tonePattern);
     EXPECT_EQ(hintLines(d), c.hints);
   }
+}
+
+struct ReadingCase {
+  const char* name;
+  const char* pinyin;
+  const char* tonePattern;
+  std::size_t surnameLength;
+};
+
+// The surname is the longest listed one the name begins with, read as a
+// surname; other names take their first character in its ordinary reading.
+TEST(NameDetails, SurnamesReadAsSurnames) {
+  const ReadingCase cases[] = {
+      {"曾子涵", "Zēng Zǐhán", "1-3-2", 1},  {"单田芳", "Shàn Tiánfāng", "4-2-1", 1},
+      {"解放", "Xiè Fàng", "4-4", 1},          {"仇英", "Qiú Yīng", "2-1", 1},
+      {"查良镛", "Zhā Liángyōng", "1-2-1", 1}, {"翟明", "Zhái Míng", "2-2", 1},
+      {"区明", "Ōu Míng", "1-2", 1},            {"朴明", "Piáo Míng", "2-2", 1},
+      {"盖明", "Gě Míng", "3-2", 1},            {"覃明", "Qín Míng", "2-2", 1},
+      {"缪明", "Miào Míng", "4-2", 1},          {"召明", "Shào Míng", "4-2", 1},
+      {"种明", "Chóng Míng", "2-2", 1},         {"秘明", "Bì Míng", "4-2", 1},
+      {"句明", "Gōu Míng", "1-2", 1},           {"折明", "Shé Míng", "2-2", 1},
+      {"罗明", "Luó Míng", "2-2", 1},           {"卜明", "Bǔ Míng", "3-2", 1},
+      {"洗明", "Xiǎn Míng", "3-2", 1},          {"葛明", "Gě Míng", "3-2", 1},
+      {"尉迟恭", "Yùchí Gōng", "4-2-1", 2},     {"万俟明", "Mòqí Míng", "4-2-2", 2},
+      {"单于明", "Chányú Míng", "2-2-2", 2},    {"乐正伟", "Yuèzhèng Wěi", "4-4-3", 2},
+      {"段干明", "Duàngān Míng", "4-1-2", 2},   {"亓官明", "Qíguān Míng", "2-1-2", 2},
+      {"颛孙明", "Zhuānsūn Míng", "1-1-2", 2},  {"长孙无忌", "Zhǎngsūn Wújì", "3-1-2-4", 2},
+      {"澹台明", "Tántái Míng", "2-2-2", 2},    {"爱新觉罗明", "Àixīnjuéluó Míng", "4-1-2-2-2", 4},
+      {"欧阳", "Ōu Yáng", "1-2", 1},            // a surname leaves a given name
+      {"长风", "Cháng Fēng", "2-1", 1},         // 长: the given-name table's reading
+      {"猫明", "Māo Míng", "1-2", 1},           // no listed surname: the first character
+      {"𠀀明", "Hē Míng", "1-2", 1},
+  };
+  for (const ReadingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NameDetails d = details(c.name);
+    EXPECT_EQ(d.pinyin, c.pinyin);
+    EXPECT_EQ(d.tonePattern, c.tonePattern);
+    EXPECT_EQ(d.surnameLength, c.surnameLength);
+  }
+}
+
+// Only a surname read two ways in real use gets a 多音 line, naming the other.
+TEST(NameDetails, SurnamePolyphoneLinesNameTheOtherSurnameReading) {
+  const std::pair<const char*, std::vector<std::string>> cases[] = {
+      {"乐天", {"多音：乐 yuè lè（姓，两读都有人用）"}},
+      {"盖明", {"多音：盖 gě gài（姓，两读都有人用）"}},
+      {"曾明", {}},
+      {"单于浩", {}},
+      {"明乐", {"多音：乐 lè yuè"}},  // in a given name: the character's readings
+  };
+  for (const auto& [name, hints] : cases) EXPECT_EQ(hintLines(details(name)), hints) << name;
+}
+
+// Given names take the reading of 通用规范汉字字典, never the neutral tone, or
+// our own table's reading in names.
+TEST(NameDetails, GivenNamesTakeTheirReadingsInNames) {
+  const ReadingCase cases[] = {
+      {"王子涵", "Wáng Zǐhán", "2-3-2", 1},    {"张卓然", "Zhāng Zhuórán", "1-2-2", 1},
+      {"李兴邦", "Lǐ Xīngbāng", "3-1-1", 1},   {"王少华", "Wáng Shàohuá", "2-4-2", 1},
+      {"李冠群", "Lǐ Guànqún", "3-4-2", 1},    {"李长风", "Lǐ Chángfēng", "3-2-1", 1},
+      {"李成蹊", "Lǐ Chéngxī", "3-2-1", 1},    {"徐三省", "Xú Sānxǐng", "2-1-3", 1},
+      {"李劲松", "Lǐ Jìngsōng", "3-4-1", 1},   {"李拓宇", "Lǐ Tuòyǔ", "3-4-3", 1},
+      {"李珩", "Lǐ Héng", "3-2", 1},           {"李帧", "Lǐ Zhēn", "3-1", 1},
+      {"李佛", "Lǐ Fó", "3-2", 1},             {"王朝晖", "Wáng Zhāohuī", "2-1-1", 1},
+      {"李晟睿", "Lǐ Shèngruì", "3-4-4", 1},   {"李罗", "Lǐ Luó", "3-2", 1},
+      {"李卜", "Lǐ Bǔ", "3-3", 1},             {"曾曾", "Zēng Céng", "1-2", 1},
+  };
+  for (const ReadingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NameDetails d = details(c.name);
+    EXPECT_EQ(d.pinyin, c.pinyin);
+    EXPECT_EQ(d.tonePattern, c.tonePattern);
+  }
+  EXPECT_EQ(hintLines(details("张卓")), std::vector<std::string>{});  // no longer 声调相同
 }
 
 TEST(NameDetails, UnknownAndUndecodableCharactersAreShownAsUnknown) {

@@ -53,3 +53,15 @@ TEST(ToolOptions, UnknownOptionsExitWithTwoAndPrintNothingOnStdout) {
     }
   }
 }
+
+TEST(ToolOptions, OptionsComeInAnyOrder) {
+  const ToolRun builtin = runTool(ZELVO_TEMPLATES_TOOL, "dump --builtin --kinds");
+  EXPECT_EQ(builtin.status, 0);
+  EXPECT_NE(builtin.out.find("\"kindFields\""), std::string::npos);
+  for (const char* args : {"dump --kinds --builtin", "--kinds dump --builtin", "--builtin dump --kinds"})
+    EXPECT_EQ(runTool(ZELVO_TEMPLATES_TOOL, args).out, builtin.out) << args;
+  // "--" ends the options: what follows is a file, even one named like an option.
+  EXPECT_EQ(runTool(ZELVO_TEMPLATES_TOOL, "dump -- --builtin").status, 2);
+  for (const char* args : {"dump --builtin FILE", "dump --kinds", "dump --kinds --kinds --builtin", "dump --builtin=1"})
+    EXPECT_EQ(runTool(ZELVO_TEMPLATES_TOOL, args).status, 2) << args;
+}

@@ -1,12 +1,14 @@
 // Build-time generator: the character table behind the name details, from
-// the Unihan database (decompressed text files).
+// the Unihan database (decompressed text files), and the surname table.
 //
 //   zelvo-han-table OUTPUT.inc Unihan_Readings.txt Unihan_IRGSources.txt Unihan_OtherMappings.txt
+//                   name_readings.txt surnames.txt
 //
 // It keeps every Han character with a Mandarin reading that GB18030 can
-// hold (the main reading is kMandarin's first value), sorted by code point, as parallel arrays (see engine/han_table.h):
+// hold, sorted by code point, as parallel arrays (see engine/han_table.h):
 // code point, strokes and level packed in one word; an index into a pool of
-// distinct reading lists; an offset into a pool of distinct glosses.
+// distinct reading lists; an offset into a pool of distinct glosses. The
+// surnames follow as rows sorted by surname.
 #include "platform/codec.h"
 
 #include <algorithm>
@@ -25,7 +27,7 @@
 namespace {
 
 struct Fields {
-  std::string mandarin, hanyuPinyin, xhc1983, totalStrokes, tgh, definition;
+  std::string mandarin, hanyuPinyin, xhc1983, tghz2013, totalStrokes, tgh, definition;
 };
 
 std::vector<std::string_view> splitOn(std::string_view s, char sep) {
@@ -56,6 +58,7 @@ bool readFields(const std::string& path, std::map<char32_t, Fields>& table) {
     if (parts[1] == "kMandarin") slot = &f.mandarin;
     else if (parts[1] == "kHanyuPinyin") slot = &f.hanyuPinyin;
     else if (parts[1] == "kXHC1983") slot = &f.xhc1983;
+    else if (parts[1] == "kTGHZ2013") slot = &f.tghz2013;
     else if (parts[1] == "kTotalStrokes") slot = &f.totalStrokes;
     else if (parts[1] == "kTGH") slot = &f.tgh;
     else if (parts[1] == "kDefinition") slot = &f.definition;
@@ -77,17 +80,150 @@ std::vector<std::string> locatedReadings(std::string_view value) {
   return out;
 }
 
-// Main reading first. The others come from the modern dictionary (kXHC1983)
-// where it has the character: the historical dictionary (kHanyuPinyin) lists
-// many long-dead readings that would make nearly every character a 多音字.
-std::vector<std::string> readingsOf(const Fields& f) {
-  std::vector<std::string> readings;
+// Tone-marked vowels and their plain letters, to compare syllables without tones.
+constexpr std::pair<std::string_view, char> kMarked[] = {
+    {"ā", 'a'}, {"á", 'a'}, {"ǎ", 'a'}, {"à", 'a'}, {"ē", 'e'}, {"é", 'e'}, {"ě", 'e'}, {"è", 'e'},
+    {"ī", 'i'}, {"í", 'i'}, {"ǐ", 'i'}, {"ì", 'i'}, {"ō", 'o'}, {"ó", 'o'}, {"ǒ", 'o'}, {"ò", 'o'},
+    {"ū", 'u'}, {"ú", 'u'}, {"ǔ", 'u'}, {"ù", 'u'}, {"ǖ", 'v'}, {"ǘ", 'v'}, {"ǚ", 'v'}, {"ǜ", 'v'},
+    {"ü", 'v'}, {"ń", 'n'}, {"ň", 'n'}, {"ǹ", 'n'}, {"ḿ", 'm'}};
+
+std::string toneless(std::string_view syllable) {
+  std::string out;
+  for (std::size_t i = 0; i < syllable.size();) {
+    bool marked = false;
+    for (const auto& [mark, plain] : kMarked)
+      if (syllable.substr(i).starts_with(mark)) {
+        out += plain;
+        i += mark.size();
+        marked = true;
+        break;
+      }
+    if (!marked) out += syllable[i++];
+  }
+  return out;
+}
+
+// A syllable without a tone mark is in the neutral tone.
+bool toned(std::string_view syllable) { return toneless(syllable) != syllable; }
+
+void addOnce(std::vector<std::string>& list, std::string_view r) {
+  if (std::find(list.begin(), list.end(), r) == list.end()) list.emplace_back(r);
+}
+
+// Main reading first: a name's reading from the project's table; else
+// kMandarin's first value where 通用规范汉字字典 (kTGHZ2013) lists it, or that
+// dictionary's reading of the same syllable, or its first toned one; never
+// the neutral tone where a toned reading exists. The others come from
+// kTGHZ2013 where it has the character, else from the modern dictionary
+// (kXHC1983): the historical one (kHanyuPinyin) lists many long-dead readings
+// that would make nearly every character a 多音字.
+std::vector<std::string> readingsOf(const Fields& f, const std::string& nameReading) {
   const auto mandarin = splitOn(f.mandarin, ' ');
-  if (!mandarin.empty()) readings.emplace_back(mandarin.front());
-  const auto others = locatedReadings(f.xhc1983.empty() ? f.hanyuPinyin : f.xhc1983);
-  for (const std::string& r : others)
-    if (std::find(readings.begin(), readings.end(), r) == readings.end()) readings.push_back(r);
+  std::vector<std::string> standard;
+  for (const std::string& r : locatedReadings(f.tghz2013))
+    if (toned(r)) standard.push_back(r);
+  std::vector<std::string> others = standard;
+  if (standard.empty()) {
+    if (!mandarin.empty()) others.emplace_back(mandarin.front());
+    for (const std::string& r : locatedReadings(f.xhc1983.empty() ? f.hanyuPinyin : f.xhc1983)) addOnce(others, r);
+  }
+  std::string main = nameReading;
+  if (main.empty() && !mandarin.empty()) {
+    const std::string first(mandarin.front());
+    const std::vector<std::string>& pool = standard.empty() ? others : standard;
+    const auto same = std::find_if(pool.begin(), pool.end(), [&](const std::string& r) { return toneless(r) == toneless(first); });
+    const auto anyToned = std::find_if(pool.begin(), pool.end(), [](const std::string& r) { return toned(r); });
+    if (toned(first) && (standard.empty() || std::find(pool.begin(), pool.end(), first) != pool.end())) main = first;
+    else if (same != pool.end() && toned(*same)) main = *same;
+    else if (anyToned != pool.end()) main = *anyToned;
+    else main = first;
+  }
+  std::vector<std::string> readings;
+  if (!main.empty()) readings.push_back(main);
+  for (const std::string& r : others) addOnce(readings, r);
   return readings;
+}
+
+// Every reading Unihan gives a character, to catch a mistyped one in our tables.
+bool unihanHas(const Fields& f, std::string_view reading) {
+  for (const std::string* v : {&f.tghz2013, &f.xhc1983, &f.hanyuPinyin})
+    for (const std::string& r : locatedReadings(*v))
+      if (r == reading) return true;
+  for (std::string_view r : splitOn(f.mandarin, ' '))
+    if (r == reading) return true;
+  return false;
+}
+
+// Code points of UTF-8 text; a malformed byte gives U+FFFD.
+std::u32string codePoints(std::string_view s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      out += U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out += cp;
+    i += n;
+  }
+  return out;
+}
+
+// The lines of one of our tables: words split on white space, without
+// comments and blank lines.
+bool readTable(const std::string& path, std::vector<std::vector<std::string>>& rows) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> words;
+    for (std::string_view w : splitOn(line, ' ')) words.emplace_back(w);
+    if (!words.empty()) rows.push_back(std::move(words));
+  }
+  return true;
+}
+
+struct Surname {
+  std::u32string characters;
+  std::string readings;  // syllables spaced
+};
+
+// Surname rows: the surname (at most four characters), a syllable for each character, and for a single
+// surname read two ways in real use a second syllable. Each must be a toned
+// reading of the character; the two Unihan lacks are listed by name.
+bool surnamesOf(const std::vector<std::vector<std::string>>& rows, const std::map<char32_t, Fields>& table,
+                std::vector<Surname>& out) {
+  for (const auto& row : rows) {
+    Surname s{codePoints(row[0]), {}};
+    const std::size_t n = s.characters.size(), syllables = row.size() - 1;
+    if (n == 0 || n > 4 || syllables == 0 || (n == 1 ? syllables > 2 : syllables != n)) {
+      std::cerr << "zelvo-han-table: surname '" << row[0] << "' needs one reading a character\n";
+      return false;
+    }
+    for (std::size_t k = 0; k < syllables; ++k) {
+      const auto f = table.find(s.characters[k % n]);
+      const bool lacking = row[0] + ' ' + row[k + 1] == "贠 yùn" || row[0] + ' ' + row[k + 1] == "黑 hè";
+      if (f == table.end() || !toned(row[k + 1]) || (!lacking && !unihanHas(f->second, row[k + 1]))) {
+        std::cerr << "zelvo-han-table: surname '" << row[0] << "': '" << row[k + 1] << "' is not a reading of it\n";
+        return false;
+      }
+      s.readings += (k ? " " : "") + row[k + 1];
+    }
+    out.push_back(std::move(s));
+  }
+  std::sort(out.begin(), out.end(), [](const Surname& a, const Surname& b) { return a.characters < b.characters; });
+  const auto repeat = std::adjacent_find(out.begin(), out.end(), [](const Surname& a, const Surname& b) { return a.characters == b.characters; });
+  if (repeat != out.end()) {
+    std::cerr << "zelvo-han-table: a surname is listed twice\n";
+    return false;
+  }
+  return true;
 }
 
 // 通用规范汉字表 (2013): 1-3500 一级, 3501-6500 二级, 6501-8105 三级, else 0.
@@ -137,8 +273,9 @@ void writeArray(std::ostream& os, const char* type, const char* name, const std:
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: zelvo-han-table OUTPUT Unihan_Readings.txt Unihan_IRGSources.txt Unihan_OtherMappings.txt\n";
+  if (argc != 7) {
+    std::cerr << "usage: zelvo-han-table OUTPUT Unihan_Readings.txt Unihan_IRGSources.txt Unihan_OtherMappings.txt"
+                 " name_readings.txt surnames.txt\n";
     return 2;
   }
   std::map<char32_t, Fields> table;
@@ -147,6 +284,23 @@ int main(int argc, char** argv) {
       std::cerr << "zelvo-han-table: cannot read '" << argv[a] << "'\n";
       return 2;
     }
+  std::vector<std::vector<std::string>> nameRows, surnameRows;
+  if (!readTable(argv[5], nameRows) || !readTable(argv[6], surnameRows)) {
+    std::cerr << "zelvo-han-table: cannot read '" << argv[nameRows.empty() ? 5 : 6] << "'\n";
+    return 2;
+  }
+  std::map<char32_t, std::string> nameReadings;
+  for (const auto& row : nameRows) {
+    const std::u32string c = codePoints(row[0]);
+    const auto f = c.size() == 1 ? table.find(c[0]) : table.end();
+    if (row.size() < 2 || f == table.end() || !toned(row[1]) || !unihanHas(f->second, row[1])) {
+      std::cerr << "zelvo-han-table: name reading '" << row[0] << "' is not one character and a reading of it\n";
+      return 2;
+    }
+    nameReadings[c[0]] = row[1];
+  }
+  std::vector<Surname> surnames;
+  if (!surnamesOf(surnameRows, table, surnames)) return 2;
 
   std::vector<std::uint32_t> codes, glossOffsets;
   std::vector<unsigned> readingSetOf;
@@ -156,7 +310,8 @@ int main(int argc, char** argv) {
   std::vector<unsigned> syllableStart{0};
   std::string syllablePool, glossPool;
   for (const auto& [cp, f] : table) {
-    const std::vector<std::string> readings = readingsOf(f);
+    const auto nameReading = nameReadings.find(cp);
+    const std::vector<std::string> readings = readingsOf(f, nameReading == nameReadings.end() ? "" : nameReading->second);
     if (readings.empty() || !gb18030Holds(cp)) continue;
     const auto strokeParts = splitOn(f.totalStrokes, ' ');
     unsigned strokes = 0;
@@ -211,7 +366,19 @@ int main(int argc, char** argv) {
     os << "\n  ";
     writeString(os, std::string_view(glossPool).substr(i, kChunk));
   }
-  os << ";\n";
+  os << ";\ninline constexpr SurnameRow kSurnames[" << surnames.size() << "] = {";
+  for (const Surname& s : surnames) {
+    os << "\n  {U\"";
+    for (char32_t c : s.characters) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "\\U%08X", static_cast<unsigned>(c));
+      os << buf;
+    }
+    os << "\", ";
+    writeString(os, s.readings);
+    os << "},";
+  }
+  os << "\n};\n";
   std::ofstream out(argv[1], std::ios::binary);
   out << os.str();
   if (!out) {

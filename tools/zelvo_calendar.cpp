@@ -3,6 +3,7 @@
 // and exit status 2.
 #include "calendar/lunar_calendar.h"
 #include "platform/codec.h"
+#include "tools/tool_options.h"
 
 #include <charconv>
 #include <cstdio>
@@ -152,24 +153,23 @@ int names(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return fail(kUsage);
-  const std::string_view command = argv[1];
-  const std::vector<std::string_view> args(argv + 2, argv + argc);
-  if (argc == 2 && command == "--help") {
-    std::printf("%s\nConverts between Gregorian and lunar dates (1901-02-19 to 2048-12-31), prints the\n"
-                "solar terms of a year (1880 to 2079), stem-branch numbers and formatted lunar dates.\n",
-                kUsage);
-    return 0;
-  }
-  if (argc == 2 && command == "--version") {
-    std::printf("zelvo-calendar %s\n", ZELVO_VERSION);
-    return 0;
-  }
-  if (command == "to-lunar") return toLunar(args);
-  if (command == "to-solar") return toSolar(args);
-  if (command == "terms") return terms(args);
-  if (command == "ganzhi") return ganzhi(args);
-  if (command == "format") return format(args);
-  if (command == "names") return names(args);
+  const auto args = zelvo::tools::arguments(argc, argv);
+  const zelvo::tools::ToolText tool{
+      "zelvo-calendar", kUsage,
+      "Converts between Gregorian and lunar dates (1901-02-19 to 2048-12-31), prints the\n"
+      "solar terms of a year (1880 to 2079), stem-branch numbers and formatted lunar dates.\n",
+      std::string("zelvo-calendar ") + ZELVO_VERSION};
+  if (const auto status = zelvo::tools::answerHelpOrVersion(args, tool)) return *status;
+  // No options: anything that looks like one is refused ("--" lets a template start with "-").
+  const auto parsed = zelvo::tools::parseArguments(args, {});
+  if (!parsed.error.empty() || parsed.operands.empty()) return fail(kUsage);
+  const std::string_view command = parsed.operands.front();
+  const std::vector<std::string_view> operands(parsed.operands.begin() + 1, parsed.operands.end());
+  constexpr std::pair<std::string_view, int (*)(const std::vector<std::string_view>&)> kCommands[] = {
+      {"to-lunar", toLunar}, {"to-solar", toSolar}, {"terms", terms},
+      {"ganzhi", ganzhi},    {"format", format},    {"names", names},
+  };
+  for (const auto& [name, run] : kCommands)
+    if (command == name) return run(operands);
   return fail(kUsage);
 }

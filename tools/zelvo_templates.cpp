@@ -3,6 +3,7 @@
 //   zelvo-templates dump [--kinds] FILE
 //   zelvo-templates dump [--kinds] --builtin
 //
+// Options may come in any order.
 // Reads a TemplateData block from FILE (at most 64 MiB), or takes the one
 // compiled into the program with --builtin, and prints it as JSON (UTF-8). 32-bit
 // ids, words, types, flags and handler references print as "0x%08X" strings;
@@ -18,6 +19,7 @@
 #include "platform/codec.h"
 #include "templates/kind_data.h"
 #include "templates/template_format.h"
+#include "tools/tool_options.h"
 
 #include <cmath>
 #include <cstdio>
@@ -343,33 +345,36 @@ int dumpBlock(const char* name, std::span<const std::byte> block, bool kinds) {
   return std::cout ? 0 : 1;
 }
 
-int dump(const char* path, bool kinds) {
+int dump(std::string_view path, bool builtin, bool kinds) {
+  const std::string name = builtin ? "--builtin" : std::string(path);
   // Whatever the input, running out of memory is a refusal, not an abort.
   try {
-    if (std::string_view(path) == "--builtin") return dumpBlock("--builtin", zelvo::mainwindow::builtinTemplateBlock(), kinds);
-    const Input in = readFile(path);
-    if (in.error != nullptr) return refuse(path, in.error);
-    return dumpBlock(path, in.bytes, kinds);
+    if (builtin) return dumpBlock(name.c_str(), zelvo::mainwindow::builtinTemplateBlock(), kinds);
+    const Input in = readFile(name.c_str());
+    if (in.error != nullptr) return refuse(name.c_str(), in.error);
+    return dumpBlock(name.c_str(), in.bytes, kinds);
   } catch (const std::bad_alloc&) {
-    return refuse(path, "out of memory");
+    return refuse(name.c_str(), "out of memory");
   }
 }
+
+constexpr zelvo::tools::OptionSpec kDumpOptions[] = {{"--kinds"}, {"--builtin"}};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "--help") {
-    std::cout << kUsage << "\nPrints a window template block (a file, or the program's own with --builtin) as\n"
-                           "JSON; with --kinds, each known component's kind data decoded field by field.\n";
-    return 0;
-  }
-  if (argc == 2 && std::string(argv[1]) == "--version") {
-    std::cout << "zelvo-templates " << ZELVO_VERSION << '\n';
-    return 0;
-  }
-  if (argc == 3 && std::string(argv[1]) == "dump") return dump(argv[2], false);
-  if (argc == 4 && std::string(argv[1]) == "dump" && std::string(argv[2]) == "--kinds")
-    return dump(argv[3], true);
+  const auto args = zelvo::tools::arguments(argc, argv);
+  const zelvo::tools::ToolText tool{
+      "zelvo-templates", kUsage,
+      "Prints a window template block (a file, or the program's own with --builtin) as\n"
+      "JSON; with --kinds, each known component's kind data decoded field by field.\n",
+      std::string("zelvo-templates ") + ZELVO_VERSION};
+  if (const auto status = zelvo::tools::answerHelpOrVersion(args, tool)) return *status;
+  const auto parsed = zelvo::tools::parseArguments(args, kDumpOptions);
+  const bool builtin = parsed.has("--builtin");
+  const std::size_t operands = parsed.operands.size();
+  if (parsed.error.empty() && operands >= 1 && parsed.operands[0] == "dump" && operands == (builtin ? 1U : 2U))
+    return dump(builtin ? std::string_view{} : parsed.operands[1], builtin, parsed.has("--kinds"));
   std::cerr << kUsage << '\n';
   return 2;
 }
