@@ -17,8 +17,9 @@ enum class CharacterLevel { kOutside = 0, kFirst = 1, kSecond = 2, kThird = 3 };
 struct CharacterDetails {
   std::string character;                  // UTF-8
   bool known = false;                     // false: the table lacks it; the fields below stay empty
-  std::string reading;                    // main reading, tone-marked pinyin
-  std::vector<std::string> otherReadings; // further readings of a 多音字, none in the neutral tone
+  std::string reading;                    // the reading shown, tone-marked; a surname's as a surname
+  std::vector<std::string> otherReadings; // further readings of a 多音字, none in the neutral tone;
+                                          // of a surname only its other reading in real use (乐 lè)
   int tone = 0;                           // of the main reading: 1-4, 5 neutral; 0 unknown
   int strokes = 0;
   CharacterLevel level = CharacterLevel::kOutside;
@@ -35,7 +36,8 @@ struct NameHint {
 struct NameDetails {
   std::string name;                       // UTF-8
   std::vector<CharacterDetails> characters;
-  std::size_t surnameLength = 0;          // characters: 2 for a known compound surname, else 1
+  std::size_t surnameLength = 0;          // characters: the longest listed surname the name begins
+                                          // with that leaves a given name, else 1
   std::string pinyin;                     // surname and given name as words: "Lǐ Hàoyǔ"
   std::string readings;                   // main readings, spaced: "lǐ hào yǔ"
   std::string tonePattern;                // "3-4-3"; "?" for an unknown character

@@ -131,10 +131,11 @@ std::vector<std::string> readingsOf(const Fields& f, const std::string& nameRead
   if (main.empty() && !mandarin.empty()) {
     const std::string first(mandarin.front());
     const std::vector<std::string>& pool = standard.empty() ? others : standard;
-    const auto same = std::find_if(pool.begin(), pool.end(), [&](const std::string& r) { return toneless(r) == toneless(first); });
+    const auto same = std::find_if(pool.begin(), pool.end(),
+                                   [&](const std::string& r) { return toned(r) && toneless(r) == toneless(first); });
     const auto anyToned = std::find_if(pool.begin(), pool.end(), [](const std::string& r) { return toned(r); });
     if (toned(first) && (standard.empty() || std::find(pool.begin(), pool.end(), first) != pool.end())) main = first;
-    else if (same != pool.end() && toned(*same)) main = *same;
+    else if (same != pool.end()) main = *same;
     else if (anyToned != pool.end()) main = *anyToned;
     else main = first;
   }
@@ -194,9 +195,13 @@ struct Surname {
   std::string readings;  // syllables spaced
 };
 
-// Surname rows: the surname (at most four characters), a syllable for each character, and for a single
-// surname read two ways in real use a second syllable. Each must be a toned
-// reading of the character; the two Unihan lacks are listed by name.
+// Surname readings of 现代汉语词典 that Unihan does not give the character.
+constexpr std::string_view kUnihanLacks[] = {"贠 yùn", "黑 hè"};
+
+// Surname rows: the surname (at most four characters), a syllable for each
+// of its characters, and for a single surname read two ways in real use a
+// second syllable. Each must be a toned reading Unihan gives the character,
+// or one of kUnihanLacks.
 bool surnamesOf(const std::vector<std::vector<std::string>>& rows, const std::map<char32_t, Fields>& table,
                 std::vector<Surname>& out) {
   for (const auto& row : rows) {
@@ -208,7 +213,8 @@ bool surnamesOf(const std::vector<std::vector<std::string>>& rows, const std::ma
     }
     for (std::size_t k = 0; k < syllables; ++k) {
       const auto f = table.find(s.characters[k % n]);
-      const bool lacking = row[0] + ' ' + row[k + 1] == "贠 yùn" || row[0] + ' ' + row[k + 1] == "黑 hè";
+      const std::string entry = row[0] + ' ' + row[k + 1];
+      const bool lacking = std::find(std::begin(kUnihanLacks), std::end(kUnihanLacks), entry) != std::end(kUnihanLacks);
       if (f == table.end() || !toned(row[k + 1]) || (!lacking && !unihanHas(f->second, row[k + 1]))) {
         std::cerr << "zelvo-han-table: surname '" << row[0] << "': '" << row[k + 1] << "' is not a reading of it\n";
         return false;
@@ -218,7 +224,8 @@ bool surnamesOf(const std::vector<std::vector<std::string>>& rows, const std::ma
     out.push_back(std::move(s));
   }
   std::sort(out.begin(), out.end(), [](const Surname& a, const Surname& b) { return a.characters < b.characters; });
-  const auto repeat = std::adjacent_find(out.begin(), out.end(), [](const Surname& a, const Surname& b) { return a.characters == b.characters; });
+  const auto repeat = std::adjacent_find(out.begin(), out.end(),
+                                         [](const Surname& a, const Surname& b) { return a.characters == b.characters; });
   if (repeat != out.end()) {
     std::cerr << "zelvo-han-table: a surname is listed twice\n";
     return false;
@@ -311,7 +318,8 @@ int main(int argc, char** argv) {
   std::string syllablePool, glossPool;
   for (const auto& [cp, f] : table) {
     const auto nameReading = nameReadings.find(cp);
-    const std::vector<std::string> readings = readingsOf(f, nameReading == nameReadings.end() ? "" : nameReading->second);
+    const std::vector<std::string> readings =
+        readingsOf(f, nameReading == nameReadings.end() ? "" : nameReading->second);
     if (readings.empty() || !gb18030Holds(cp)) continue;
     const auto strokeParts = splitOn(f.totalStrokes, ' ');
     unsigned strokes = 0;
