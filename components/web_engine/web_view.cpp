@@ -254,6 +254,12 @@ class WebView : public QWebEngineView, public WebSurface {
     setHtml(untrusted && !untrustedPage_.isEmpty() ? untrustedPage_ : localPage_, QUrl(QStringLiteral("about:blank")));
   }
 
+  // A page's boxes go with the window that showed them.
+  void hideEvent(QHideEvent* event) override {
+    QWebEngineView::hideEvent(event);
+    for (QMessageBox* box : findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) box->close();
+  }
+
   // The user's clicks and keys reach the page through the view's render
   // widget, a child made with the first page (and again after a crash).
   void childEvent(QChildEvent* event) override {
