@@ -43,6 +43,9 @@ void shareGlContexts() {
 
 Opened open() {
   shareGlContexts();
+  // The view draws through Qt Quick, which would keep its compiled shaders
+  // under the user's home: the consult window writes nothing there.
+  QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
   std::string error;
   void* create = platform::openPluginExport(kModuleName, kCreateWebSurfaceSymbol, &error);
   if (create != nullptr) return {reinterpret_cast<CreateWebSurface>(create), {}};

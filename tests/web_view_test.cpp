@@ -158,6 +158,10 @@ class WebView : public ::testing::Test {
                                               QByteArray::number(proxy_->port()) +
                                               " --ignore-certificate-errors-spki-list=" + proxy_->trustedKeyHash());
   }
+  static void TearDownTestSuite() {
+    delete proxy_;
+    delete home_;
+  }
 
   void SetUp() override {
     for (const char* scheme : kCaughtSchemes) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher_, "open");

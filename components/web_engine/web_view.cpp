@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -72,6 +73,7 @@ Verdict judge(const QUrl& target, QWebEnginePage::NavigationType type, const QUr
 // whole program inside the page's script.
 constexpr int kAlertsPerLoad = 3;
 const char16_t kDialogTitle[] = u"咨询专家";
+const char16_t kOkText[] = u"确定";
 
 // A user's click or key in the view counts for the navigation it starts
 // within this time; a script's navigation without one is the page's own.
@@ -110,6 +112,7 @@ class GuardedPage : public QWebEnginePage {
     auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf16(kDialogTitle), message,
                                 QMessageBox::Ok, view_);
     box->setTextFormat(Qt::PlainText);
+    box->button(QMessageBox::Ok)->setText(QString::fromUtf16(kOkText));
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
