@@ -6,10 +6,12 @@
 
 #include <QAuthenticator>
 #include <QChildEvent>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -255,6 +257,21 @@ class WebView : public QWebEngineView, public WebSurface {
     showingLocal_ = true;
     showingUntrusted_ = untrusted;
     setHtml(untrusted && !untrustedPage_.isEmpty() ? untrustedPage_ : localPage_, QUrl(QStringLiteral("about:blank")));
+  }
+
+  // The page's menu without what would load a link past the allow-list
+  // (following it loads as the program's own would), open a window, save
+  // or show the page's insides.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu();
+    for (const QWebEnginePage::WebAction action :
+         {QWebEnginePage::OpenLinkInThisWindow, QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::OpenLinkInNewTab,
+          QWebEnginePage::OpenLinkInNewBackgroundTab, QWebEnginePage::DownloadLinkToDisk,
+          QWebEnginePage::DownloadImageToDisk, QWebEnginePage::DownloadMediaToDisk, QWebEnginePage::SavePage,
+          QWebEnginePage::ViewSource, QWebEnginePage::InspectElement})
+      menu->removeAction(pageAction(action));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
   }
 
   // A page's boxes go with the window that showed them.
