@@ -194,24 +194,25 @@ std::vector<std::filesystem::path> pluginCandidates(std::string_view fileName) {
 }  // namespace
 
 void* openPluginExport(std::string_view fileName, std::string_view symbol, std::string* error) {
-  std::string why = "no place to look for " + std::string(fileName);
+  std::string why;  // each place tried, and what it lacked
+  const auto tried = [&why](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
   for (const std::filesystem::path& file : pluginCandidates(fileName)) {
     std::error_code failed;
     if (!std::filesystem::exists(file, failed)) {
-      why = file.string() + ": no such file";
+      tried(file.string() + ": no such file");
       continue;
     }
     // Never closed: the objects the plug-in made keep running its code.
     void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
       const char* message = dlerror();
-      why = message != nullptr ? message : file.string() + ": cannot be opened";
+      tried(message != nullptr ? message : file.string() + ": cannot be opened");
       continue;
     }
     if (void* address = dlsym(library, std::string(symbol).c_str())) return address;
-    why = file.string() + ": no " + std::string(symbol) + " in it";
+    tried(file.string() + ": no " + std::string(symbol) + " in it");
   }
-  if (error != nullptr) *error = why;
+  if (error != nullptr) *error = why.empty() ? "no place to look for " + std::string(fileName) : why;
   return nullptr;
 }
 

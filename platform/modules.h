@@ -48,7 +48,7 @@ int standInLoadCount(std::string_view name);
 // its bin/ (an installed tree), and from nowhere else: no environment
 // variable names another place. A plug-in stays loaded once opened, since
 // the objects it makes live on. The address of `symbol`, or null with
-// `error` saying why.
+// `error` saying why at each place tried.
 void* openPluginExport(std::string_view fileName, std::string_view symbol, std::string* error);
 
 // Test builds open the plug-in `fileName` from `path` instead (their programs
