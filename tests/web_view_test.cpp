@@ -63,10 +63,13 @@ QByteArray page(const QUrl& url) {
                              "</script>");
     return html.toUtf8();
   }
+  // Alerts over three loads of the page, then a loop of every dialog.
   if (path == QLatin1String("/alerts"))
     return "<title>alerts</title><script>"
-           "let n = 0, yes = 0;"
-           "for (;;) {"
+           "const load = Number(sessionStorage.getItem('load') || 0) + 1;"
+           "sessionStorage.setItem('load', load);"
+           "if (load < 3) { alert('<b>a</b>'); alert('<b>b</b>'); location.reload(); }"
+           "else for (let n = 0, yes = 0;;) {"
            "  alert('<b>' + n + '</b>');"
            "  yes += confirm('sure?') ? 1 : 0;"
            "  yes += prompt('name?', 'x') !== null ? 1 : 0;"

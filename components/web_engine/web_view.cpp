@@ -70,9 +70,9 @@ Verdict judge(const QUrl& target, QWebEnginePage::NavigationType type, const QUr
 }
 
 // A page's alerts do not wait for an answer: each shows in a box of the
-// consult window that locks nothing, a few per page load; confirm and
-// prompt are answered "cancel" unseen. A box that waited would hold the
-// whole program inside the page's script.
+// consult window that locks nothing, a few per page load and a few open at
+// once; confirm and prompt are answered "cancel" unseen. A box that waited
+// would hold the whole program inside the page's script.
 constexpr int kAlertsPerLoad = 3;
 const char16_t kDialogTitle[] = u"咨询专家";
 const char16_t kOkText[] = u"确定";
@@ -109,7 +109,10 @@ class GuardedPage : public QWebEnginePage {
   QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
   void javaScriptAlert(const QUrl&, const QString& message) override {
-    if (alertsShown_ >= kAlertsPerLoad || view_ == nullptr) return;
+    // A page that reloads itself gets no more boxes than one load would.
+    if (alertsShown_ >= kAlertsPerLoad || view_ == nullptr ||
+        view_->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly).size() >= kAlertsPerLoad)
+      return;
     ++alertsShown_;
     auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf16(kDialogTitle), message,
                                 QMessageBox::Ok, view_);
