@@ -9,6 +9,7 @@
 #include "mainwindow/ids.h"
 #include "mainwindow/program.h"
 #include "platform/message_box.h"
+#include "platform/modules.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -136,7 +137,7 @@ int main(int argc, char** argv) {
   // As the program does for its web view.
   if (geteuid() == 0) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
 #ifdef ZELVO_BENCH_WEB_MODULE
-  if (qEnvironmentVariableIsEmpty("ZELVO_WEB_MODULE")) qputenv("ZELVO_WEB_MODULE", ZELVO_BENCH_WEB_MODULE);
+  zelvo::platform::setPluginPathForTests("zelvo-webview.so", ZELVO_BENCH_WEB_MODULE);
 #endif
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);

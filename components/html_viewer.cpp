@@ -55,8 +55,8 @@ class HtmlViewerObject : public KindObject {
     WebSurface* s = surface();
     return s != nullptr ? s->address() : requested_;
   }
-  void setLocalPage(const QString& html, bool onlyLocal) {
-    if (WebSurface* s = surface()) s->setLocalPage(html, onlyLocal);
+  void setLocalPage(const QString& html, const QString& untrustedHtml, bool onlyLocal) {
+    if (WebSurface* s = surface()) s->setLocalPage(html, untrustedHtml, onlyLocal);
   }
 
   int setProperty(int index, std::uint64_t value) {
@@ -116,7 +116,9 @@ void htmlViewerNavigate(host::CommandResult*, std::uint32_t count, host::Command
 void htmlViewerSetLocalPage(host::CommandResult*, std::uint32_t count, host::CommandArg* args) {
   const std::span<const host::CommandArg> a(args, count);
   auto* viewer = commandTargetAs<HtmlViewerObject>(a);
-  if (viewer != nullptr) viewer->setLocalPage(platform::fromGbk(host::argText(a, 1)), host::argBool(a, 2));
+  if (viewer != nullptr)
+    viewer->setLocalPage(platform::fromGbk(host::argText(a, 1)), platform::fromGbk(host::argText(a, 3)),
+                         host::argBool(a, 2));
 }
 
 void htmlViewerAddress(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {

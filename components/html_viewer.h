@@ -10,11 +10,13 @@ inline constexpr host::TypeTag kHtmlViewerType = 0x00020001;
 // the view itself. Frames and flags are not supported and ignored.
 void htmlViewerNavigate(host::CommandResult* result, std::uint32_t count, host::CommandArg* args);
 
-// setLocalPage(component, html[, only local = false]): a page of the
-// program's own (GBK text) that the view shows instead of the engine's error
-// page when a remote page cannot load; with `only local`, instead of every
-// remote page (links on it included), which then never loads. While it
-// shows, the address is still the requested one. An empty text removes it.
+// setLocalPage(component, html[, only local = false[, untrusted html]]): a
+// page of the program's own (GBK text) that the view shows instead of the
+// engine's error page when a remote page cannot load (the untrusted page,
+// where given, when the site's certificate was refused); with `only local`,
+// instead of every remote page (links on it included), which then never
+// loads. While it shows, the address is still the requested one. An empty
+// text removes it.
 void htmlViewerSetLocalPage(host::CommandResult* result, std::uint32_t count, host::CommandArg* args);
 
 // The address the view shows or is loading, as GBK text (for tests and handlers).

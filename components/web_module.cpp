@@ -1,14 +1,12 @@
 #include "components/web_module.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QLibrary>
-#include <QOpenGLContext>
-#include <QStringList>
+#include "platform/modules.h"
 
-#include <cstdlib>
+#include <QCoreApplication>
+#include <QOpenGLContext>
+
 #include <optional>
+#include <string>
 
 // Qt GUI's own, exported but declared in no public header.
 Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
@@ -24,19 +22,7 @@ struct Opened {
   QString error;
 };
 
-QString g_testFile;
 std::optional<Opened> g_opened;
-
-// Beside the program (the build tree), then lib/zelvo next to its bin/
-// (an installed tree). ZELVO_WEB_MODULE names the file instead, for tests.
-QStringList candidates() {
-  if (!g_testFile.isEmpty()) return {g_testFile};
-  if (const char* file = std::getenv("ZELVO_WEB_MODULE"); file != nullptr && *file != '\0')
-    return {QString::fromLocal8Bit(file)};
-  const QDir dir(QCoreApplication::applicationDirPath());
-  return {dir.filePath(QLatin1String(kModuleName)),
-          QDir::cleanPath(dir.filePath(QStringLiteral("../lib/zelvo/") + QLatin1String(kModuleName)))};
-}
 
 // The web engine draws through a GL context shared with Qt's own. Made at
 // start (Qt::AA_ShareOpenGLContexts before the application), that context
@@ -57,19 +43,14 @@ void shareGlContexts() {
 
 Opened open() {
   shareGlContexts();
-  Opened result;
-  for (const QString& file : candidates()) {
-    if (!QFile::exists(file)) {
-      result.error = QStringLiteral("%1: no such file").arg(file);
-      continue;
-    }
-    QLibrary library(file);
-    auto create = reinterpret_cast<CreateWebSurface>(library.resolve(kCreateWebSurfaceSymbol));
-    if (create != nullptr) return {create, {}};  // stays loaded: the views' code lives there
-    result.error = library.errorString();
-  }
-  qWarning("zelvo: the web view cannot be shown: %s", qUtf8Printable(result.error));
-  return result;
+  // The view draws through Qt Quick, which would keep its compiled shaders
+  // under the user's home: the consult window writes nothing there.
+  QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
+  std::string error;
+  void* create = platform::openPluginExport(kModuleName, kCreateWebSurfaceSymbol, &error);
+  if (create != nullptr) return {reinterpret_cast<CreateWebSurface>(create), {}};
+  qWarning("zelvo: the web view cannot be shown: %s", error.c_str());
+  return {nullptr, QString::fromLocal8Bit(error)};
 }
 
 }  // namespace
@@ -84,7 +65,7 @@ WebSurface* createWebSurface(QWidget* parent, QString* why) {
 }
 
 void setWebModuleFileForTests(const QString& file) {
-  g_testFile = file;
+  platform::setPluginPathForTests(kModuleName, file.toStdString());
   g_opened.reset();
 }
 

@@ -11,7 +11,8 @@ namespace zelvo::components {
 WebSurface* createWebSurface(QWidget* parent, QString* why);
 
 // Tests open the module from this file instead (an empty text restores the
-// usual places) and make the next view open it afresh.
+// usual places: beside the program, then its ../lib/zelvo) and make the next
+// view open it afresh.
 void setWebModuleFileForTests(const QString& file);
 
 }  // namespace zelvo::components

@@ -23,7 +23,7 @@ class WebSurface {
   // The address shown or loading; the requested one while the local page stands in.
   virtual QUrl address() const = 0;
   // See htmlViewerSetLocalPage.
-  virtual void setLocalPage(const QString& html, bool onlyLocal) = 0;
+  virtual void setLocalPage(const QString& html, const QString& untrustedHtml, bool onlyLocal) = 0;
   // Called when a load that started after the first navigate() ends, either way.
   virtual void setLoadFinished(std::function<void(bool ok)> onFinished) = 0;
 };

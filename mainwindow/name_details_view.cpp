@@ -78,7 +78,7 @@ std::string nameTipHtml(const NameDetails& d) {
          "</p><table cellspacing=\"0\" cellpadding=\"2\">" + characterRows(d) + "</table>" + hintParagraphs(d);
 }
 
-std::string consultLocalPage(const NameDetails* d, std::string_view retryAddress) {
+std::string consultLocalPage(const NameDetails* d, std::string_view retryAddress, SiteTrouble trouble) {
   std::string page = "<!DOCTYPE html><html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>姓名详情</title><style>";
   page += kStyle;
   page += "</style></head><body><h1>姓名详情</h1>";
@@ -91,7 +91,9 @@ std::string consultLocalPage(const NameDetails* d, std::string_view retryAddress
   if (retryAddress.empty())
     page += "<p class=\"site\">程序以 root 身份运行，网页引擎没有沙箱保护，因此不打开专家网站。</p>";
   else
-    page += "<p class=\"site\">暂时无法连接专家网站。<a href=\"" + escaped(retryAddress) + "\">重试</a></p>";
+    page += std::string("<p class=\"site\">") +
+            (trouble == SiteTrouble::kUntrusted ? "专家网站的安全证书未获信任，网页没有打开。" : "暂时无法连接专家网站。") +
+            "<a href=\"" + escaped(retryAddress) + "\">重试</a></p>";
   return page + "</body></html>";
 }
 

@@ -204,9 +204,12 @@ void setConsultLocalPage() {
   const bool root = platform::runningAsRoot();
   const std::string& name = program().lastDoubleClicked;
   const engine::NameDetails details = engine::nameDetails(name);
-  const std::string page = consultLocalPage(name.empty() ? nullptr : &details, root ? "" : kConsultPage);
-  command(components::htmlViewerSetLocalPage, {ref(kConsultWindow, consult::kBrowser),
-                                               textArg(platform::utf8ToGbk(page)), {root ? 1u : 0u, tag::kBool}});
+  const engine::NameDetails* shown = name.empty() ? nullptr : &details;
+  const std::string retry(root ? "" : kConsultPage);
+  command(components::htmlViewerSetLocalPage,
+          {ref(kConsultWindow, consult::kBrowser), textArg(platform::utf8ToGbk(consultLocalPage(shown, retry))),
+           {root ? 1u : 0u, tag::kBool},
+           textArg(platform::utf8ToGbk(consultLocalPage(shown, retry, SiteTrouble::kUntrusted)))});
 }
 
 // Both name lists show a name's details as its tip and remember the name

@@ -6,10 +6,12 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace zelvo::platform {
 namespace {
@@ -167,7 +169,61 @@ void* lookUp(ModuleHandle module, std::string_view exportName, std::optional<std
   return address;
 }
 
+struct Plugins {
+  std::mutex mutex;
+  std::map<std::string, std::string, std::less<>> testPaths;
+};
+
+Plugins& plugins() {
+  static Plugins* p = new Plugins;
+  return *p;
+}
+
+std::vector<std::filesystem::path> pluginCandidates(std::string_view fileName) {
+  Plugins& p = plugins();
+  {
+    std::lock_guard lock(p.mutex);
+    if (const auto it = p.testPaths.find(fileName); it != p.testPaths.end()) return {it->second};
+  }
+  std::error_code failed;
+  const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", failed).parent_path();
+  if (failed) return {};
+  return {dir / fileName, (dir / "../lib/zelvo" / fileName).lexically_normal()};
+}
+
 }  // namespace
+
+void* openPluginExport(std::string_view fileName, std::string_view symbol, std::string* error) {
+  std::string why;  // each place tried, and what it lacked
+  const auto tried = [&why](const std::string& reason) { why += (why.empty() ? "" : "; ") + reason; };
+  for (const std::filesystem::path& file : pluginCandidates(fileName)) {
+    std::error_code failed;
+    if (!std::filesystem::exists(file, failed)) {
+      tried(file.string() + ": no such file");
+      continue;
+    }
+    // Never closed: the objects the plug-in made keep running its code.
+    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* message = dlerror();
+      tried(message != nullptr ? message : file.string() + ": cannot be opened");
+      continue;
+    }
+    if (void* address = dlsym(library, std::string(symbol).c_str())) return address;
+    tried(file.string() + ": no " + std::string(symbol) + " in it");
+  }
+  if (error != nullptr) *error = why.empty() ? "no place to look for " + std::string(fileName) : why;
+  return nullptr;
+}
+
+void setPluginPathForTests(std::string_view fileName, std::string path) {
+  Plugins& p = plugins();
+  std::lock_guard lock(p.mutex);
+  if (path.empty())
+    p.testPaths.erase(std::string(fileName));
+  else
+    p.testPaths[std::string(fileName)] = std::move(path);
+}
 
 ModuleHandle loadModule(std::string_view name) {
   ModuleHandle h;

@@ -43,6 +43,18 @@ bool isStandInName(std::string_view name);
 // How many loads a stand-in module holds now (0 for other names).
 int standInLoadCount(std::string_view name);
 
+// The program's own plug-in modules, built with it (the web engine's, say):
+// opened by file name from beside the program, then from lib/zelvo next to
+// its bin/ (an installed tree), and from nowhere else: no environment
+// variable names another place. A plug-in stays loaded once opened, since
+// the objects it makes live on. The address of `symbol`, or null with
+// `error` saying why at each place tried.
+void* openPluginExport(std::string_view fileName, std::string_view symbol, std::string* error);
+
+// Test builds open the plug-in `fileName` from `path` instead (their programs
+// live apart from the program); an empty path restores the usual places.
+void setPluginPathForTests(std::string_view fileName, std::string path);
+
 // Test hook: every load attempt, lookup and free, as it happens.
 struct ModuleEvent {
   enum class Kind { kLoaded, kLoadFailed, kFreed, kFound, kNotFound };

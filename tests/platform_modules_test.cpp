@@ -147,5 +147,26 @@ TEST(ModulesTest, ObserverSeesLoadsLookupsAndFrees) {
   EXPECT_EQ(log.events[4].module, ModuleHandle::kNone);
 }
 
+// The program's plug-ins come from beside the program (or its ../lib/zelvo)
+// and from nowhere else; a test names another file only by a call.
+TEST(ModulesTest, PluginsOpenFromBesideTheProgramOnly) {
+  using MinusTwo = std::int16_t (*)();
+  std::string error;
+  auto* f = reinterpret_cast<MinusTwo>(openPluginExport(ZELVO_DLL_FIXTURE_NAME, "fixture_minus_two", &error));
+  ASSERT_NE(f, nullptr) << error;
+  EXPECT_EQ(f(), -2);
+  EXPECT_EQ(openPluginExport(ZELVO_DLL_FIXTURE_NAME, "no_such_export", &error), nullptr);
+  EXPECT_NE(error.find("no_such_export"), std::string::npos) << error;
+
+  EXPECT_EQ(openPluginExport("zelvo-no-such-plugin.so", "anything", &error), nullptr);
+  EXPECT_NE(error.find("lib/zelvo/zelvo-no-such-plugin.so: no such file"), std::string::npos) << error;
+
+  setPluginPathForTests(ZELVO_DLL_FIXTURE_NAME, "/nonexistent/plugin.so");
+  EXPECT_EQ(openPluginExport(ZELVO_DLL_FIXTURE_NAME, "fixture_minus_two", &error), nullptr);
+  EXPECT_EQ(error, "/nonexistent/plugin.so: no such file");
+  setPluginPathForTests(ZELVO_DLL_FIXTURE_NAME, "");
+  EXPECT_NE(openPluginExport(ZELVO_DLL_FIXTURE_NAME, "fixture_minus_two", &error), nullptr) << error;
+}
+
 }  // namespace
 }  // namespace zelvo::platform

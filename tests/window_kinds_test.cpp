@@ -370,7 +370,7 @@ std::string viewerCommand(CommandFunction f, const std::string& text = {}, bool 
 TEST_F(WindowKinds, WebViewWithoutItsModuleSaysSoInPlaceOfThePage) {
   components::setWebModuleFileForTests(QStringLiteral("/nonexistent/zelvo-webview.so"));
   const bool loaded = loadWindow(kConsult);
-  components::setWebModuleFileForTests({});
+  components::setWebModuleFileForTests(QStringLiteral(ZELVO_TEST_WEB_MODULE));
   ASSERT_TRUE(loaded);
   auto* label = qobject_cast<QLabel*>(liveObject(kConsult, kBrowser)->widget());
   ASSERT_NE(label, nullptr);

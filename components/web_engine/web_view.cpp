@@ -4,12 +4,29 @@
 // through WebSurface only.
 #include "components/web_surface.h"
 
+#include <QAuthenticator>
+#include <QChildEvent>
+#include <QContextMenuEvent>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineCertificateError>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineQuotaRequest>
+#include <QWebEngineRegisterProtocolHandlerRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -35,17 +52,126 @@ QString escapedControls(const QString& text) {
   return out;
 }
 
-class QuietPage : public QWebEnginePage {
+// Where a main-frame navigation may go. The view keeps to the site the
+// program sent it to (https only) and to the program's own loads; a link the
+// user clicked to another https site belongs in the system's browser;
+// anything else (another origin by script, plain http, mailto:, smb:, any
+// scheme of another program) is refused and launches nothing.
+enum class Verdict { kLoad, kOpenOutside, kRefuse };
+
+bool isHttps(const QUrl& url) { return url.scheme() == QLatin1String("https"); }
+
+Verdict judge(const QUrl& target, QWebEnginePage::NavigationType type, const QUrl& site, bool userClicked) {
+  // Only the program's own loads are typed: a page cannot make one.
+  if (type == QWebEnginePage::NavigationTypeTyped) return Verdict::kLoad;
+  if (!isHttps(target) || target.host().isEmpty()) return Verdict::kRefuse;
+  if (isHttps(site) && target.host() == site.host() && target.port(443) == site.port(443)) return Verdict::kLoad;
+  return userClicked && type == QWebEnginePage::NavigationTypeLinkClicked ? Verdict::kOpenOutside : Verdict::kRefuse;
+}
+
+// A page's alerts do not wait for an answer: each shows in a box of the
+// consult window that locks nothing, a few per page load and a few open at
+// once; confirm and prompt are answered "cancel" unseen. A box that waited
+// would hold the whole program inside the page's script.
+constexpr int kAlertsPerLoad = 3;
+const char16_t kDialogTitle[] = u"咨询专家";
+const char16_t kOkText[] = u"确定";
+
+// A user's click or key in the view counts for the navigation it starts
+// within this time; a script's navigation without one is the page's own.
+constexpr qint64 kUserGestureMs = 1000;
+
+class GuardedPage : public QWebEnginePage {
  public:
-  using QWebEnginePage::QWebEnginePage;
+  GuardedPage(QWebEngineProfile* profile, QWidget* view) : QWebEnginePage(profile, view), view_(view) {
+    QObject::connect(this, &QWebEnginePage::loadStarted, this, [this] { alertsShown_ = 0; });
+  }
+
+  void setSite(const QUrl& site) { site_ = site; }
+  void noteUserInput() { sinceInput_.start(); }
 
  protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+    // Frames inside the site's page keep the browser's own rules.
+    if (!isMainFrame) return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    const bool userClicked = sinceInput_.isValid() && sinceInput_.elapsed() < kUserGestureMs;
+    switch (judge(url, type, site_, userClicked)) {
+      case Verdict::kLoad: return true;
+      case Verdict::kOpenOutside:
+        sinceInput_.invalidate();  // one click, one page
+        QDesktopServices::openUrl(url);
+        return false;
+      case Verdict::kRefuse: return false;
+    }
+    return false;
+  }
+
+  QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+  void javaScriptAlert(const QUrl&, const QString& message) override {
+    // A page that reloads itself gets no more boxes than one load would.
+    if (alertsShown_ >= kAlertsPerLoad || view_ == nullptr ||
+        view_->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly).size() >= kAlertsPerLoad)
+      return;
+    ++alertsShown_;
+    auto* box = new QMessageBox(QMessageBox::Information, QString::fromUtf16(kDialogTitle), message,
+                                QMessageBox::Ok, view_);
+    box->setTextFormat(Qt::PlainText);
+    box->button(QMessageBox::Ok)->setText(QString::fromUtf16(kOkText));
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+  }
+  bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+  bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
                                 const QString& source) override {
     qCInfo(lcPageConsole).noquote() << escapedControls(source) + QLatin1Char(':') + QString::number(line) +
                                            QStringLiteral(": ") + escapedControls(message);
   }
+
+ private:
+  QPointer<QWidget> view_;
+  QUrl site_;
+  QElapsedTimer sinceInput_;
+  int alertsShown_ = 0;
 };
+
+// Whatever a page asks of the user's machine is refused at once, not left
+// pending: permissions, full screen, storage quota, protocol handlers, file
+// system access, credentials, downloads, untrusted certificates.
+void refuseRequests(QWebEnginePage* page, QWebEngineProfile* profile) {
+  QObject::connect(page, &QWebEnginePage::featurePermissionRequested, page,
+                   [page](const QUrl& origin, QWebEnginePage::Feature feature) {
+                     page->setFeaturePermission(origin, feature, QWebEnginePage::PermissionDeniedByUser);
+                   });
+  QObject::connect(page, &QWebEnginePage::fullScreenRequested, page,
+                   [](QWebEngineFullScreenRequest request) { request.reject(); });
+  QObject::connect(page, &QWebEnginePage::quotaRequested, page, [](QWebEngineQuotaRequest request) { request.reject(); });
+  QObject::connect(page, &QWebEnginePage::registerProtocolHandlerRequested, page,
+                   [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+  QObject::connect(page, &QWebEnginePage::fileSystemAccessRequested, page,
+                   [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+  QObject::connect(page, &QWebEnginePage::authenticationRequired, page,
+                   [](const QUrl&, QAuthenticator* authenticator) { *authenticator = QAuthenticator(); });
+  QObject::connect(page, &QWebEnginePage::proxyAuthenticationRequired, page,
+                   [](const QUrl&, QAuthenticator* authenticator, const QString&) { *authenticator = QAuthenticator(); });
+  QObject::connect(page, &QWebEnginePage::certificateError, page,
+                   [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+  QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
+                   [](QWebEngineDownloadRequest* download) { download->cancel(); });
+}
+
+// Off the record: no cookie, cache or storage of a page outlives the view,
+// and nothing is written under the user's home.
+QWebEngineProfile* privateProfile(QObject* parent) {
+  auto* profile = new QWebEngineProfile(parent);
+  profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+  profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+  profile->setSpellCheckEnabled(false);
+  return profile;
+}
 
 // A page whose render process died (killed, crashed, out of memory) is
 // loaded again rather than left grey; a page that dies again at once is
@@ -54,8 +180,13 @@ constexpr int kReloadsWithoutSuccess = 3;
 
 class WebView : public QWebEngineView, public WebSurface {
  public:
-  explicit WebView(QWidget* parent) : QWebEngineView(parent) {
-    setPage(new QuietPage(this));
+  explicit WebView(QWidget* parent) : QWebEngineView(parent), profile_(privateProfile(this)) {
+    page_ = new GuardedPage(profile_, this);
+    setPage(page_);
+    refuseRequests(page_, profile_);
+    page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+    page_->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    for (QObject* child : children()) watchInput(child);
     QObject::connect(page(), &QWebEnginePage::renderProcessTerminated, this,
                      [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                        if (status != QWebEnginePage::NormalTerminationStatus) renderProcessGone();
@@ -70,11 +201,15 @@ class WebView : public QWebEngineView, public WebSurface {
     watchRemoteLoads();
   }
 
+  // The page goes before its profile.
+  ~WebView() override { delete page_; }
+
   QWidget* widget() override { return this; }
 
   void navigate(const QUrl& address) override {
     navigated_ = true;
     requested_ = address;
+    page_->setSite(address);
     if (blocksRemote(requested_)) return showLocalPage();
     load(requested_);
   }
@@ -90,12 +225,14 @@ class WebView : public QWebEngineView, public WebSurface {
   }
 
   // The page shown instead of the engine's error page when a remote page
-  // cannot load, and, when `onlyLocal`, instead of every remote page.
-  void setLocalPage(const QString& html, bool onlyLocal) override {
+  // cannot load (`untrustedHtml`, where given, when the site's certificate
+  // was refused), and, when `onlyLocal`, instead of every remote page.
+  void setLocalPage(const QString& html, const QString& untrustedHtml, bool onlyLocal) override {
     localPage_ = html;
+    untrustedPage_ = untrustedHtml;
     onlyLocal_ = onlyLocal;
     settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, html.isEmpty());
-    if (showingLocal_) showLocalPage();
+    if (showingLocal_) showLocalPage(showingUntrusted_);
   }
 
   void setLoadFinished(std::function<void(bool)> onFinished) override { onLoadFinished_ = std::move(onFinished); }
@@ -112,16 +249,57 @@ class WebView : public QWebEngineView, public WebSurface {
     // Not from inside the page's own signal; the local page comes back as itself.
     QTimer::singleShot(0, this, [this] {
       if (showingLocal_)
-        showLocalPage();
+        showLocalPage(showingUntrusted_);
       else
         load(address());
     });
   }
 
-  void showLocalPage() {
+  void showLocalPage(bool untrusted = false) {
     if (localPage_.isEmpty()) return;
     showingLocal_ = true;
-    setHtml(localPage_, QUrl(QStringLiteral("about:blank")));
+    showingUntrusted_ = untrusted;
+    setHtml(untrusted && !untrustedPage_.isEmpty() ? untrustedPage_ : localPage_, QUrl(QStringLiteral("about:blank")));
+  }
+
+  // The page's menu without what would load a link past the allow-list
+  // (following it loads as the program's own would), open a window, save
+  // or show the page's insides.
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu();
+    for (const QWebEnginePage::WebAction action :
+         {QWebEnginePage::OpenLinkInThisWindow, QWebEnginePage::OpenLinkInNewWindow, QWebEnginePage::OpenLinkInNewTab,
+          QWebEnginePage::OpenLinkInNewBackgroundTab, QWebEnginePage::DownloadLinkToDisk,
+          QWebEnginePage::DownloadImageToDisk, QWebEnginePage::DownloadMediaToDisk, QWebEnginePage::SavePage,
+          QWebEnginePage::ViewSource, QWebEnginePage::InspectElement})
+      menu->removeAction(pageAction(action));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+  }
+
+  // A page's boxes go with the window that showed them.
+  void hideEvent(QHideEvent* event) override {
+    QWebEngineView::hideEvent(event);
+    for (QMessageBox* box : findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) box->close();
+  }
+
+  // The user's clicks and keys reach the page through the view's render
+  // widget, a child made with the first page (and again after a crash).
+  void childEvent(QChildEvent* event) override {
+    QWebEngineView::childEvent(event);
+    if (event->added()) watchInput(event->child());
+  }
+  void watchInput(QObject* child) {
+    if (child->isWidgetType()) child->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const auto type = event->type();
+    if (type == QEvent::MouseButtonRelease || type == QEvent::TouchEnd) page_->noteUserInput();
+    if (type == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) page_->noteUserInput();
+    }
+    return QWebEngineView::eventFilter(watched, event);
   }
 
   // A link on the local page (its retry link) goes through the same rules.
@@ -136,7 +314,8 @@ class WebView : public QWebEngineView, public WebSurface {
       if (!isRemote(info.url())) return;
       if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) showingLocal_ = false;
       constexpr int kAborted = -3;  // superseded by another load, or refused above: nothing failed
-      if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != kAborted) showLocalPage();
+      if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != kAborted)
+        showLocalPage(info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain);
     });
   }
 
@@ -157,9 +336,13 @@ class WebView : public QWebEngineView, public WebSurface {
   QUrl requested_;
   int startedSinceNavigate_ = 0;
   int reloads_ = 0;
+  QWebEngineProfile* profile_;
+  GuardedPage* page_ = nullptr;
   QString localPage_;
+  QString untrustedPage_;
   bool onlyLocal_ = false;
   bool showingLocal_ = false;
+  bool showingUntrusted_ = false;
   bool navigated_ = false;
   std::function<void(bool)> onLoadFinished_;
 };

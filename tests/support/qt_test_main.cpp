@@ -1,5 +1,7 @@
 // A GoogleTest main with a QApplication. Listing tests (which CTest does at
 // build time, without the test environment) must not need a display.
+#include "platform/modules.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
 #ifdef ZELVO_TEST_WEB_MODULE
   // Test programs live apart from the program, where the web engine's module is built.
-  if (qEnvironmentVariableIsEmpty("ZELVO_WEB_MODULE")) qputenv("ZELVO_WEB_MODULE", ZELVO_TEST_WEB_MODULE);
+  zelvo::platform::setPluginPathForTests("zelvo-webview.so", ZELVO_TEST_WEB_MODULE);
 #endif
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
