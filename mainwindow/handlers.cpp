@@ -16,8 +16,6 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 
-#include <QWidget>
-
 #include <string>
 
 namespace zelvo::mainwindow {
@@ -65,10 +63,7 @@ host::HandlerResult onExitPrompt(Args) {
 
 host::HandlerResult onOpenConsult(Args) {
   rt().loadWindow(kConsultWindow);
-  if (QWidget* w = windowWidget(kConsultWindow)) {
-    w->raise();
-    w->activateWindow();
-  }
+  bringForward(kConsultWindow);
   return kNothing;
 }
 
@@ -82,12 +77,12 @@ host::HandlerResult onConsultCreated(Args) {
 }
 
 host::HandlerResult onFitBrowser(Args) {
-  QWidget* w = windowWidget(kConsultWindow);
-  if (w == nullptr) return kNothing;
+  const std::optional<ClientSize> client = clientSize(kConsultWindow);
+  if (!client) return kNothing;
   setInt(kConsultWindow, consult::kBrowser, kLeft, 8);
   setInt(kConsultWindow, consult::kBrowser, kTop, 8);
-  setInt(kConsultWindow, consult::kBrowser, kWidth, w->width() - 16);
-  setInt(kConsultWindow, consult::kBrowser, kHeight, w->height() - 16);
+  setInt(kConsultWindow, consult::kBrowser, kWidth, client->width - 16);
+  setInt(kConsultWindow, consult::kBrowser, kHeight, client->height - 16);
   return kNothing;
 }
 

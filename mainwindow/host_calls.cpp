@@ -2,6 +2,8 @@
 
 #include "components/standard_controls.h"
 
+#include <QWidget>
+
 namespace zelvo::mainwindow {
 
 using host::fromPointer;
@@ -35,10 +37,24 @@ std::int32_t commandInt(host::CommandFunction f, std::vector<host::CommandArg> a
   return static_cast<std::int32_t>(lowWord(command(f, std::move(args)).value));
 }
 
-bool windowAlive(WindowId w) { return service(host::kServiceLiveObject, w, 0) != 0; }
+namespace {
 QWidget* windowWidget(WindowId w) {
   auto* o = host::toPointer<host::ComponentObject>(service(host::kServiceLiveObject, w, 0));
   return o != nullptr ? o->widget() : nullptr;
+}
+}  // namespace
+
+bool windowAlive(WindowId w) { return service(host::kServiceLiveObject, w, 0) != 0; }
+void bringForward(WindowId w) {
+  if (QWidget* widget = windowWidget(w)) {
+    widget->raise();
+    widget->activateWindow();
+  }
+}
+std::optional<ClientSize> clientSize(WindowId w) {
+  const QWidget* widget = windowWidget(w);
+  if (widget == nullptr) return std::nullopt;
+  return ClientSize{widget->width(), widget->height()};
 }
 
 void handlePendingMessages() { service(host::kServiceProcessMessages); }

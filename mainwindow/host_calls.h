@@ -7,10 +7,9 @@
 #include "mainwindow/ids.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
-
-class QWidget;
 
 namespace zelvo::mainwindow {
 
@@ -38,9 +37,15 @@ inline constexpr host::CommandArg kOmitted{0, host::tag::kNone};
 host::CommandResult command(host::CommandFunction f, std::vector<host::CommandArg> args);
 std::int32_t commandInt(host::CommandFunction f, std::vector<host::CommandArg> args);
 
-// Whether the window is loaded; its widget while it is (nullptr otherwise).
+// Whether the window is loaded.
 bool windowAlive(WindowId w);
-QWidget* windowWidget(WindowId w);
+// Raises and activates the window if it is loaded.
+void bringForward(WindowId w);
+// The live window's client area; nothing when it is not loaded.
+struct ClientSize {
+  std::int32_t width, height;
+};
+std::optional<ClientSize> clientSize(WindowId w);
 
 // The host's message services: handle what is queued now, or wait for
 // messages that long and handle them as they come.
