@@ -5,7 +5,6 @@
 #include "components/item_hooks.h"
 #include "components/standard_controls.h"
 #include "engine/name_details.h"
-#include "engine/naming.h"
 #include "mainwindow/clipboard_copy.h"
 #include "mainwindow/host_calls.h"
 #include "mainwindow/messages.h"

@@ -5,9 +5,17 @@
 #include <QWidget>
 
 namespace zelvo::mainwindow {
+namespace {
 
 using host::fromPointer;
 using host::lowWord;
+
+QWidget* windowWidget(WindowId w) {
+  auto* o = host::toPointer<host::ComponentObject>(service(host::kServiceLiveObject, w, 0));
+  return o != nullptr ? o->widget() : nullptr;
+}
+
+}  // namespace
 
 std::int32_t getInt(WindowId w, ComponentId c, std::int32_t property) {
   return static_cast<std::int32_t>(lowWord(rt().getProperty(w, c, property, -1)));
@@ -36,13 +44,6 @@ host::CommandResult command(host::CommandFunction f, std::vector<host::CommandAr
 std::int32_t commandInt(host::CommandFunction f, std::vector<host::CommandArg> args) {
   return static_cast<std::int32_t>(lowWord(command(f, std::move(args)).value));
 }
-
-namespace {
-QWidget* windowWidget(WindowId w) {
-  auto* o = host::toPointer<host::ComponentObject>(service(host::kServiceLiveObject, w, 0));
-  return o != nullptr ? o->widget() : nullptr;
-}
-}  // namespace
 
 bool windowAlive(WindowId w) { return service(host::kServiceLiveObject, w, 0) != 0; }
 void bringForward(WindowId w) {

@@ -26,8 +26,8 @@ enum ControlEvent : std::int32_t {
 };
 
 constexpr std::uint32_t kVisible = 1, kTabStop = 4;
-constexpr std::uint32_t kHandCursor = 32649;    // the system's standard cursor id
-constexpr std::uint32_t kDigitsAndMinus = 3;    // an edit box's input mode
+constexpr std::uint32_t kHandCursor = 32649;  // the system's standard cursor id
+constexpr std::uint32_t kDigitsAndMinus = 3;  // an edit box's input mode
 constexpr std::int32_t kSongHeight9pt = -12, kSongHeight12pt = -16;
 
 std::string g(const char* utf8) { return platform::utf8ToGbk(utf8); }
