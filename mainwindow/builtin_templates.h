@@ -1,11 +1,15 @@
 #pragma once
-// The serialized window templates compiled into the program, for tools that
-// inspect them.
+// The window data compiled into the program: the serialized window templates
+// (tools inspect them too) and the start button's two pictures.
 #include <cstddef>
 #include <span>
 
 namespace zelvo::mainwindow {
 
 std::span<const std::byte> builtinTemplateBlock();
+
+// Whole JPEG files: the button while idle, and while a run goes.
+std::span<const std::byte> startPicture();
+std::span<const std::byte> stopPicture();
 
 }  // namespace zelvo::mainwindow
