@@ -3,7 +3,9 @@
 #include "host/blocks.h"
 #include "host/host_state.h"
 #include "host/memory.h"
+#include "host/picture.h"
 #include "host/runtime_error.h"
+#include "host/window_loader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,8 +20,6 @@
 #include <cstring>
 
 namespace zelvo::host {
-
-QPixmap* decodePicture(std::span<const std::byte> data);
 
 namespace {
 
@@ -136,24 +136,6 @@ std::uint64_t toNumber(const NumberRecord* r) {
   }
 }
 
-// The host keeps owning the object of a destroyed component and frees it with
-// its window; only the dead widget is forgotten.
-void forgetDestroyed(WindowId window, ComponentId component) {
-  if (state().recreating) return;
-  WindowTemplateState* ws = findWindowState(window);
-  if (ws == nullptr || !ws->loaded) return;
-  const std::optional<std::size_t> index = recordIndex(*ws, component);
-  if (index == std::optional<std::size_t>(0)) {
-    windowDestroyed(window);
-    return;
-  }
-  if (index && *index < ws->loaded->components.size()) {
-    LiveComponent& c = ws->loaded->components[*index];
-    c.cursor.reset();
-    c.widget = nullptr;
-  }
-}
-
 const char* hostText(const std::string& utf8Path, std::string& cache) {
   cache = gbk(utf8Path);
   return cache.c_str();
@@ -190,7 +172,7 @@ std::uint64_t hostService(std::uint32_t code, std::uintptr_t p1, std::uintptr_t 
       std::erase_if(s.idleCallbacks, [w](const IdleCallback& cb) { return cb.window == w; });
       return 0;
     }
-    case kServiceDestroyed: forgetDestroyed(static_cast<WindowId>(p1), static_cast<ComponentId>(p2)); return 0;
+    case kServiceDestroyed: componentDestroyed(static_cast<WindowId>(p1), static_cast<ComponentId>(p2)); return 0;
     case kServiceToNumber: return toNumber(reinterpret_cast<const NumberRecord*>(p1));
     case kServiceProgramDirectory: {
       static std::string cache;

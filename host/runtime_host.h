@@ -69,9 +69,13 @@ const RuntimeCallTable& runtimeCallTable();
 // The HostService entry that libraries receive with notify code 1.
 std::uint64_t hostService(std::uint32_t code, std::uintptr_t p1, std::uintptr_t p2);
 
-// The process entry: builds the GUI application object, calls programEntry and
-// then the exit hook (the shutdown sequence). Returns the process exit code.
-int hostMain(int argc, char** argv, int (*programEntry)());
+// The application's own entry, which the host's process entry hands control to.
+using ApplicationEntry = int (*)();
+
+// The process entry: builds the GUI application object, calls the
+// application's entry and then the exit hook (the shutdown sequence), which
+// ends the process with the quit message's code.
+int hostMain(int argc, char** argv, ApplicationEntry application);
 
 // Pieces of the host the table entries call (also used by tests).
 void initialise(const ProgramHeader& header);

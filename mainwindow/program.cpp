@@ -189,7 +189,7 @@ std::int32_t commandInt(host::CommandFunction f, std::vector<CommandArg> args) {
 bool mainWindowAlive() {
   return service(host::kServiceLiveObject, kMainWindow, 0) != 0;
 }
-void processEvents() { service(host::kServiceProcessMessages); }
+void letPendingEventsRun() { service(host::kServiceProcessMessages); }
 // A step that listed nothing still gives the CPU back: the events of this
 // long are dispatched as they come (a click on Stop answers at once).
 constexpr std::uint32_t kNothingListedWaitMs = 20;
@@ -268,7 +268,7 @@ StepOutcome generateCandidate(std::size_t run) {
   command(components::listViewEnsureVisible, {ref(kMainWindow, kNames), intArg(rows - 1)});
   setText(kMainWindow, kCount, components::label::kCaption,
           std::string(kCountBefore) + std::to_string(rows) + kCountAfter);
-  processEvents();
+  letPendingEventsRun();
   if (!mainWindowAlive()) return StepOutcome::kWindowGone;
   p.services.sleep(static_cast<std::uint32_t>(p.random.reseedAndDraw(50, 100)));
   return StepOutcome::kListed;
@@ -299,7 +299,7 @@ void startRun() {
     if (step == StepOutcome::kNothingNew)
       waitForEvents();
     else
-      processEvents();
+      letPendingEventsRun();
     if (!mainWindowAlive()) return;
     if (nameRows() == kRowLimit) {
       messageBox(kFiftyReady, kStyleOk);
