@@ -39,6 +39,12 @@ bool isWindowLoaded(WindowId window) {
   return ws != nullptr && ws->loaded != nullptr;
 }
 
+void suppressEvents() { ++state().eventSuppression; }
+void resumeEvents() {
+  if (state().eventSuppression > 0) --state().eventSuppression;
+}
+int eventSuppressionCount() { return state().eventSuppression; }
+
 void registerCleanup(CleanupRoutine routine) { state().cleanup = routine; }
 void forgetCleanup() { state().cleanup = nullptr; }
 

@@ -1,6 +1,6 @@
 // Start-up: the process entry and the host's initialisation, step by step.
+#include "host/default_icons.h"
 #include "host/dll_glue.h"
-#include "host/host_service.h"
 #include "host/host_state.h"
 #include "host/memory.h"
 #include "host/message_loop.h"
@@ -132,7 +132,7 @@ void prepareWebEngine() {
 // Windows without an icon of their own, message boxes among them, show the program's.
 void setDefaultWindowIcon() {
   QIcon* icon = nullptr;
-  hostService(kServiceDefaultIcons, reinterpret_cast<std::uintptr_t>(&icon), 0);
+  defaultIcons(&icon, nullptr);
   if (icon != nullptr) QApplication::setWindowIcon(*icon);
 }
 
