@@ -8,6 +8,7 @@
 #include "host/memory.h"
 #include "host/picture.h"
 #include "host/runtime_error.h"
+#include "host/runtime_host.h"
 #include "host/window_loader.h"
 
 #include <QPointer>

@@ -45,7 +45,4 @@ void resumeEvents() {
 }
 int eventSuppressionCount() { return state().eventSuppression; }
 
-void registerCleanup(CleanupRoutine routine) { state().cleanup = routine; }
-void forgetCleanup() { state().cleanup = nullptr; }
-
 }  // namespace zelvo::host

@@ -166,6 +166,9 @@ void run() {
 
 void runModalLoop(WindowId window) { messageLoop(window); }
 
+void registerCleanup(CleanupRoutine routine) { state().cleanup = routine; }
+void forgetCleanup() { state().cleanup = nullptr; }
+
 void shutdownSequence() {
   HostState& s = state();
   ++s.eventSuppression;
