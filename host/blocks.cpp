@@ -46,6 +46,16 @@ std::span<std::byte> byteSetOf(std::byte* block) {
   return {block + 8, readWord(block + 4)};
 }
 
+std::size_t elementWidth(TypeTag t) {
+  switch (elementOf(t)) {
+    case tag::kByte: return 1;
+    case tag::kShort: return 2;
+    case tag::kInt: case tag::kFloat: case tag::kBool: case tag::kWord: return 4;
+    case tag::kLong: case tag::kDouble: case tag::kDateTime: case tag::kEightBytes: return 8;
+    default: return sizeof(void*);  // texts, byte sets, library objects: pointers
+  }
+}
+
 std::byte* newArray(std::span<const std::uint32_t> dimensions, TypeTag element) {
   std::size_t count = 1;
   for (std::uint32_t d : dimensions) {

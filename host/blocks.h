@@ -25,6 +25,8 @@ std::span<const std::byte> byteSetOf(const std::byte* block);
 std::span<std::byte> byteSetOf(std::byte* block);
 
 // Array blocks.
+// Element width in memory for arrays of a basic type (pointers for texts and byte sets).
+std::size_t elementWidth(TypeTag t);
 std::byte* newArray(std::span<const std::uint32_t> dimensions, TypeTag element);
 std::size_t arrayElementCount(const std::byte* array);
 std::byte* arrayElements(std::byte* array);

@@ -1,4 +1,6 @@
 // The runtime host's DllCommand table, filled from the program header.
+#include "host/dll_glue.h"
+
 #include "host/dll_commands.h"
 #include "host/host_state.h"
 

@@ -107,10 +107,4 @@ bool currentEventSource(WindowId* window, ComponentId* component) {
   return s.handlerRunning;
 }
 
-void suppressEvents() { ++state().eventSuppression; }
-void resumeEvents() {
-  if (state().eventSuppression > 0) --state().eventSuppression;
-}
-int eventSuppressionCount() { return state().eventSuppression; }
-
 }  // namespace zelvo::host

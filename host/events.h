@@ -57,7 +57,9 @@ bool dispatchTypedEvent(TypedEventRecord& record);
 // The innermost running handler's source; false when none runs.
 bool currentEventSource(WindowId* window, ComponentId* component);
 
-// Events reach no handler while the count is above 0.
+// Events reach no handler while the count is above 0. The count is part of the
+// host's state: window creation, re-creation, run-time errors and the
+// program's end raise it too.
 void suppressEvents();
 void resumeEvents();  // never below 0
 int eventSuppressionCount();

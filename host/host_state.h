@@ -1,5 +1,5 @@
 #pragma once
-// The host's one process-wide state. Internal to host/.
+// The host's one process-wide state, and lookups on it. Internal to host/.
 #include "host/component.h"
 #include "host/events.h"
 #include "host/runtime_host.h"
@@ -8,7 +8,6 @@
 #include <QCursor>
 #include <QPointer>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,13 +15,11 @@
 #include <thread>
 #include <vector>
 
-class QObject;
 class QWidget;
 
 namespace zelvo::host {
 
 class HostMessageWindow;
-class DllCommandTable;
 
 // Flag bits of a component record.
 inline constexpr std::uint32_t kFlagVisible = 0x1;
@@ -102,36 +99,5 @@ WindowTemplateState* findWindowState(WindowId window);
 std::optional<std::size_t> recordIndex(const WindowTemplateState& ws, ComponentId component);
 // Whether any window is loaded now.
 bool anyWindowLoaded();
-// The style bits a record is created with: disabled and tab stop, except for
-// kinds that manage their visibility themselves.
-std::uint32_t creationStyle(const ComponentType& type, const templates::ComponentRecord& record);
-
-// The message texts of the host, converted for a report.
-[[noreturn]] void fail(std::string_view utf8Message);
-
-// True on a thread other than the main thread recorded at start-up.
-bool onOtherThread();
-// From another thread: runs the work on the main thread through the hidden
-// message object and waits for it. False (nothing run) on the main thread or
-// before the host has its message object.
-bool sendToMainThread(const std::function<void()>& work);
-
-// Posts the quit message (code) for the loop.
-void postQuit(int code);
-
-// The DllCommand table of the header, bound on first use.
-void initialiseDllCommands(const ProgramHeader& header);
-void freeDllCommands();
-std::uint64_t callDllCommand(std::uint32_t index, const void* signature, std::span<const std::uint64_t> args);
-
-// The cursor that pointer data selects, if any.
-std::optional<QCursor> pointerCursor(std::span<const std::byte> data);
-// The 0-based page of the container a record sits on, or -1.
-int containerPageOf(const templates::WindowTemplate& tmpl, const templates::ComponentRecord& record);
-// Runs the loop until the window is gone (a quit stays queued).
-void runModalLoop(WindowId window);
-
-// Called when a loaded window's widget is destroyed (closing it, or destroyWindow).
-void windowDestroyed(WindowId window);
 
 }  // namespace zelvo::host

@@ -6,6 +6,8 @@
 //   1 bit, 2-4 planes up to 16 colours of the default palette (the version
 //                     that carries no palette)
 // Runs of the encoding may cross line ends; the decoder follows them across.
+#include "host/pcx.h"
+
 #include <QImage>
 #include <QImageReader>
 #include <QList>
@@ -78,7 +80,6 @@ QList<QRgb> eightBitPalette(std::span<const std::byte> d) {
 
 }  // namespace
 
-// A null image for anything outside those forms or cut short.
 QImage decodePcx(std::span<const std::byte> d) {
   if (d.size() < kHeaderSize) return {};
   const int bits = byteAt(d, 3);

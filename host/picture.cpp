@@ -1,6 +1,10 @@
 // The picture service: recognises a picture by its first bytes and decodes it.
 // JPEG goes through libjpeg from memory, BMP, GIF, icons and cursors through
 // Qt's readers, PCX through our own decoder.
+#include "host/picture.h"
+
+#include "host/pcx.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -181,9 +185,6 @@ QImage onWhite(const QImage& image) {
 
 }  // namespace
 
-QImage decodePcx(std::span<const std::byte> data);
-
-// A new pixmap owned by the caller, or null.
 QPixmap* decodePicture(std::span<const std::byte> data) {
   QImage image;
   switch (recognise(data)) {

@@ -3,6 +3,7 @@
 #include "host/host_state.h"
 #include "host/memory.h"
 #include "host/runtime_error.h"
+#include "host/window_loader.h"
 #include "platform/geometry.h"
 
 #include <QApplication>
@@ -281,13 +282,67 @@ bool onHiddenPage(const Target& t) {
          container->pageWidget(page) == container->widget();
 }
 
+QWidget* liveWidget(const Target& t) { return t.live != nullptr ? t.live->widget.data() : nullptr; }
+
+// Left or top: kept in the record within the limit, and the live widget moved.
+void setPosition(const Target& t, std::int32_t property, std::int32_t word) {
+  const std::int32_t v = std::clamp(word, -kPositionLimit, kPositionLimit);
+  (property == kLeft ? t.record->left : t.record->top) = v;
+  if (QWidget* w = liveWidget(t)) {
+    const QRect g = platform::outerGeometry(w);
+    platform::moveOuter(w, property == kLeft ? QPoint(v, g.top()) : QPoint(g.left(), v));
+  }
+}
+
+// Width or height: kept in the record within the limit, and the live widget resized.
+void setSize(const Target& t, std::int32_t property, std::int32_t word) {
+  const std::int32_t v = std::clamp(word, 0, kPositionLimit);
+  (property == kWidth ? t.record->width : t.record->height) = v;
+  if (QWidget* w = liveWidget(t)) {
+    const QRect g = platform::outerGeometry(w);
+    platform::resizeOuter(w, property == kWidth ? QSize(v, g.height()) : QSize(g.width(), v));
+  }
+}
+
+// Showing leaves alone kinds that manage their visibility and members on a
+// page that is not showing; the record keeps the flag either way.
+void setVisible(const Target& t, bool visible) {
+  ComponentRecord& r = *t.record;
+  r.flags = visible ? (r.flags | kFlagVisible) : (r.flags & ~kFlagVisible);
+  QWidget* w = liveWidget(t);
+  if (w == nullptr) return;
+  if (!visible) {
+    w->hide();
+    return;
+  }
+  const ComponentType* type = findType(r.type);
+  if (t.index != 0 && type != nullptr && (type->flags & kTypeOwnVisibility)) return;
+  if (onHiddenPage(t)) return;
+  w->show();
+}
+
+void setPointer(const Target& t, std::uint64_t value) {
+  ComponentRecord& r = *t.record;
+  const std::span<const std::byte> data = byteSetOf(toPointer<const std::byte>(value));
+  r.pointer.assign(data.begin(), data.end());
+  if (t.live == nullptr) return;
+  t.live->cursor = pointerCursor(r.pointer);
+  if (QWidget* w = liveWidget(t)) {
+    if (t.live->cursor)
+      w->setCursor(*t.live->cursor);
+    else
+      w->unsetCursor();
+    QCursor::setPos(QCursor::pos());  // the new shape shows at once
+  }
+}
+
 }  // namespace
 
 std::uint64_t getProperty(WindowId window, ComponentId component, std::int32_t property,
                           std::int32_t subField) {
   const Target t = find(window, component);
   ComponentRecord& r = *t.record;
-  QWidget* w = t.live != nullptr ? t.live->widget.data() : nullptr;
+  QWidget* w = liveWidget(t);
   const QRect live = w != nullptr ? platform::outerGeometry(w) : QRect();
   switch (property) {
     case kLeft: return static_cast<std::uint32_t>(w != nullptr ? live.left() : r.left);
@@ -306,64 +361,22 @@ void setProperty(WindowId window, ComponentId component, std::int32_t property, 
                  std::uint64_t value) {
   const Target t = find(window, component);
   ComponentRecord& r = *t.record;
-  QWidget* w = t.live != nullptr ? t.live->widget.data() : nullptr;
+  QWidget* w = liveWidget(t);
   const auto word = static_cast<std::int32_t>(lowWord(value));
   switch (property) {
     case kLeft:
-    case kTop: {
-      const std::int32_t v = std::clamp(word, -kPositionLimit, kPositionLimit);
-      (property == kLeft ? r.left : r.top) = v;
-      if (w != nullptr) {
-        const QRect g = platform::outerGeometry(w);
-        platform::moveOuter(w, property == kLeft ? QPoint(v, g.top()) : QPoint(g.left(), v));
-      }
-      return;
-    }
+    case kTop: setPosition(t, property, word); return;
     case kWidth:
-    case kHeight: {
-      const std::int32_t v = std::clamp(word, 0, kPositionLimit);
-      (property == kWidth ? r.width : r.height) = v;
-      if (w != nullptr) {
-        const QRect g = platform::outerGeometry(w);
-        platform::resizeOuter(w, property == kWidth ? QSize(v, g.height()) : QSize(g.width(), v));
-      }
-      return;
-    }
+    case kHeight: setSize(t, property, word); return;
     case kTag: r.tag = std::string(textOf(toPointer<const char>(value))); return;
-    case kVisible: {
-      const bool visible = word != 0;
-      r.flags = visible ? (r.flags | kFlagVisible) : (r.flags & ~kFlagVisible);
-      if (w == nullptr) return;
-      if (!visible) {
-        w->hide();
-        return;
-      }
-      const ComponentType* type = findType(r.type);
-      if (t.index != 0 && type != nullptr && (type->flags & kTypeOwnVisibility)) return;
-      if (onHiddenPage(t)) return;
-      w->show();
-      return;
-    }
+    case kVisible: setVisible(t, word != 0); return;
     case kDisabled: {
       const bool disabled = word != 0;
       r.flags = disabled ? (r.flags | kFlagDisabled) : (r.flags & ~kFlagDisabled);
       if (w != nullptr) w->setEnabled(!disabled);
       return;
     }
-    case kPointer: {
-      const std::span<const std::byte> data = byteSetOf(toPointer<const std::byte>(value));
-      r.pointer.assign(data.begin(), data.end());
-      if (t.live == nullptr) return;
-      t.live->cursor = pointerCursor(r.pointer);
-      if (w != nullptr) {
-        if (t.live->cursor)
-          w->setCursor(*t.live->cursor);
-        else
-          w->unsetCursor();
-        QCursor::setPos(QCursor::pos());  // the new shape shows at once
-      }
-      return;
-    }
+    case kPointer: setPointer(t, value); return;
     default: writeOwn(t, property, subField, value);
   }
 }

@@ -1,14 +1,13 @@
 #include "host/runtime_error.h"
 
 #include "host/events.h"
-#include "host/host_state.h"
+#include "host/message_loop.h"
 #include "host/runtime_host.h"
 #include "platform/codec.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 
 #include <array>
-
-#include <unistd.h>
 
 namespace zelvo::host {
 namespace {
@@ -72,7 +71,7 @@ void reportError(std::string_view message, int code) {
   // The box is a widget, and widgets live on the GUI thread only: from another
   // thread the whole report runs there, and it ends the process there.
   if (const std::string copy(message); sendToMainThread([copy, code] { reportError(copy, code); }))
-    for (;;) pause();
+    platform::waitForProcessEnd();
   suppressEvents();
   bool handled = false;
   if (g_hook != nullptr && !g_hookRunning) {
@@ -87,5 +86,7 @@ void reportError(std::string_view message, int code) {
 }
 
 void raiseError(int code) { reportError(messageForCode(code), code); }
+
+void fail(std::string_view utf8Message) { reportError(gbk(utf8Message), 0); }
 
 }  // namespace zelvo::host

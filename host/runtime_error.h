@@ -31,6 +31,8 @@ std::string formatNames(std::string_view gbkTemplate, std::initializer_list<std:
 [[noreturn]] void reportError(std::string_view message, int code);
 // Reports a code raised by the application, with that code's message.
 [[noreturn]] void raiseError(int code);
+// Reports one of the host's own messages (UTF-8, from msg::), converted.
+[[noreturn]] void fail(std::string_view utf8Message);
 
 // The message of an application error code 1..11; empty for others (GBK).
 std::string messageForCode(int code);

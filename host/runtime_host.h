@@ -69,35 +69,45 @@ const RuntimeCallTable& runtimeCallTable();
 // The HostService entry that libraries receive with notify code 1.
 std::uint64_t hostService(std::uint32_t code, std::uintptr_t p1, std::uintptr_t p2);
 
-// The process entry: builds the GUI application object, calls programEntry and
-// then the exit hook (the shutdown sequence). Returns the process exit code.
-int hostMain(int argc, char** argv, int (*programEntry)());
+// The application's own entry, which the host's process entry hands control to.
+using ApplicationEntry = int (*)();
 
-// Pieces of the host the table entries call (also used by tests).
+// The process entry: builds the GUI application object, calls the
+// application's entry and then the exit hook (the shutdown sequence), which
+// ends the process with the quit message's code.
+int hostMain(int argc, char** argv, ApplicationEntry application);
+
+// The pieces of the host the table entries call (also used by tests), by role.
+
+// Start-up (primitive 6).
 void initialise(const ProgramHeader& header);
-void run();
+
+// Windows from their templates.
 // Creates a window from its template, or brings an existing one forward.
 // False when the id is unknown or a component cannot be created.
 bool loadWindow(WindowId window, bool modal = false);
 bool isWindowLoaded(WindowId window);
 // Destroys a loaded window (as closing it does).
 void destroyWindow(WindowId window);
-[[noreturn]] void endProgram(int exitCode);
-void registerCleanup(CleanupRoutine routine);
-void forgetCleanup();
+// The live object of a component (0: the window), or null.
+ComponentObject* liveObject(WindowId window, ComponentId component);
+
+// The message loop and the program's end.
+void run();
 // Dispatches what is queued without waiting; stops before a pending quit.
 void processPendingMessages();
 // Dispatches messages as they come until `milliseconds` have passed, sleeping
 // while none is queued; returns at once when a quit is pending.
 void waitForMessages(std::uint32_t milliseconds);
 bool quitPending();
+[[noreturn]] void endProgram(int exitCode);
+void registerCleanup(CleanupRoutine routine);
+void forgetCleanup();
 
+// Properties by number.
 std::uint64_t getProperty(WindowId window, ComponentId component, std::int32_t property,
                           std::int32_t subField = -1);
 void setProperty(WindowId window, ComponentId component, std::int32_t property,
                  std::int32_t subField, std::uint64_t value);
-
-// The live object of a component (0: the window), or null.
-ComponentObject* liveObject(WindowId window, ComponentId component);
 
 }  // namespace zelvo::host

@@ -31,16 +31,6 @@ std::string_view typeName(TypeTag t) {
   return {};
 }
 
-std::size_t elementWidth(TypeTag t) {
-  switch (elementOf(t)) {
-    case tag::kByte: return 1;
-    case tag::kShort: return 2;
-    case tag::kInt: case tag::kFloat: case tag::kBool: case tag::kWord: return 4;
-    case tag::kLong: case tag::kDouble: case tag::kDateTime: case tag::kEightBytes: return 8;
-    default: return sizeof(void*);  // texts, byte sets, library objects: pointers
-  }
-}
-
 namespace {
 const CommandArg* at(std::span<const CommandArg> args, std::size_t i) {
   return i < args.size() ? &args[i] : nullptr;

@@ -54,9 +54,6 @@ constexpr TypeTag libraryTag(std::uint32_t library, std::uint32_t type) { return
 // The English name of a basic type, "array of ..." names included; "" for others.
 std::string_view typeName(TypeTag t);
 
-// Element width in memory for arrays of a basic type (pointers for texts and byte sets).
-std::size_t elementWidth(TypeTag t);
-
 // One argument of a command call, and a command's result: value and tag.
 struct CommandArg {
   std::uint64_t value = 0;

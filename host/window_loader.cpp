@@ -1,5 +1,8 @@
 // Creating a window and its components from the window's template.
+#include "host/window_loader.h"
+
 #include "host/host_state.h"
+#include "host/message_loop.h"
 #include "host/runtime_error.h"
 
 #include <QApplication>
@@ -134,11 +137,6 @@ int containerPageOf(const templates::WindowTemplate& tmpl, const ComponentRecord
   if (auto* r = const_cast<templates::WindowTemplate&>(tmpl).findRecord(record.container))
     container = std::get_if<ComponentRecord>(r);
   return container == nullptr ? -1 : pageOf(tmpl, *container, record.id);
-}
-
-bool isWindowLoaded(WindowId window) {
-  WindowTemplateState* ws = findWindowState(window);
-  return ws != nullptr && ws->loaded != nullptr;
 }
 
 ComponentObject* liveObject(WindowId window, ComponentId component) {
@@ -370,9 +368,26 @@ void windowDestroyed(WindowId window) {
         for (std::size_t k = loaded->components.size(); k-- > 0;) delete loaded->components[k].object;
       },
       Qt::QueuedConnection);
-  hostService(2000, window, 0);
   HostState& s = state();
   if (s.startupFinished && !s.shuttingDown && !anyWindowLoaded()) postQuit(0);
+}
+
+// The host keeps owning the object of a destroyed component and frees it with
+// its window; only the dead widget is forgotten.
+void componentDestroyed(WindowId window, ComponentId component) {
+  if (state().recreating) return;
+  WindowTemplateState* ws = findWindowState(window);
+  if (ws == nullptr || !ws->loaded) return;
+  const std::optional<std::size_t> index = recordIndex(*ws, component);
+  if (index == std::optional<std::size_t>(0)) {
+    windowDestroyed(window);
+    return;
+  }
+  if (index && *index < ws->loaded->components.size()) {
+    LiveComponent& c = ws->loaded->components[*index];
+    c.cursor.reset();
+    c.widget = nullptr;
+  }
 }
 
 void destroyWindow(WindowId window) {

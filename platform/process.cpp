@@ -19,6 +19,23 @@ bool runningAsRoot() { return g_substitute ? *g_substitute : geteuid() == 0; }
 
 void substituteRunningAsRoot(std::optional<bool> answer) { g_substitute = answer; }
 
+std::string executablePath() {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+bool setCurrentDirectory(const std::string& directory) { return chdir(directory.c_str()) == 0; }
+
+void exitProcess(int code) {
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
+
+void waitForProcessEnd() {
+  for (;;) pause();
+}
+
 void readQuitMilestone() {
   const char* name = std::getenv("ZELVO_QUIT_AFTER");
   g_quitMilestone = name == nullptr ? "" : name;

@@ -1,7 +1,7 @@
 #include "host/dll_commands.h"
 
 #include "host/blocks.h"
-#include "host/host_state.h"
+#include "host/dll_glue.h"
 #include "host/memory.h"
 #include "host/runtime_host.h"
 #include "platform/clipboard.h"

@@ -6,16 +6,13 @@
 // Either reader must refuse or accept without crashing; an accepted image
 // list holds images of its one size, an accepted picture is not empty.
 #include "components/list_view_images.h"
+#include "host/picture.h"
 
 #include <QPixmap>
 
 #include <cstddef>
 #include <memory>
 #include <span>
-
-namespace zelvo::host {
-QPixmap* decodePicture(std::span<const std::byte> data);
-}  // namespace zelvo::host
 
 namespace zelvo::fuzz {
 
