@@ -183,20 +183,20 @@ class CheckObject : public KindObject {
 };
 
 constexpr host::PropertyRow kButtonRows[] = {
-    {"数据8", "Data8", "", kBlob, nullptr},      {"设置9", "Setting9", "", kWord, nullptr},
-    {"标题", "Caption", "", kText, nullptr},     {"设置11", "Setting11", "", kWord, nullptr},
-    {"设置12", "Setting12", "", kWord, nullptr}, {"数据13", "Data13", "", kBlob, nullptr},
+    {"数据8", "Data8", "", kBlobKind, nullptr},      {"设置9", "Setting9", "", kWordKind, nullptr},
+    {"标题", "Caption", "", kTextKind, nullptr},     {"设置11", "Setting11", "", kWordKind, nullptr},
+    {"设置12", "Setting12", "", kWordKind, nullptr}, {"数据13", "Data13", "", kBlobKind, nullptr},
 };
 constexpr auto kButtonProperties = propertyTable(kButtonRows);
 
 constexpr host::PropertyRow kCheckRows[] = {
-    {"数据8", "Data8", "", kBlob, nullptr},      {"设置9", "Setting9", "", kWord, nullptr},
-    {"设置10", "Setting10", "", kWord, nullptr}, {"标题", "Caption", "", kText, nullptr},
-    {"设置12", "Setting12", "", kWord, nullptr}, {"设置13", "Setting13", "", kWord, nullptr},
-    {"设置14", "Setting14", "", kWord, nullptr}, {"设置15", "Setting15", "", kWord, nullptr},
-    {"颜色16", "Colour16", "", kWord, nullptr},  {"数据17", "Data17", "", kBlob, nullptr},
-    {"选中", "Checked", "", kLogical, nullptr},  {"文本19", "Text19", "", kText, nullptr},
-    {"文本20", "Text20", "", kText, nullptr},
+    {"数据8", "Data8", "", kBlobKind, nullptr},      {"设置9", "Setting9", "", kWordKind, nullptr},
+    {"设置10", "Setting10", "", kWordKind, nullptr}, {"标题", "Caption", "", kTextKind, nullptr},
+    {"设置12", "Setting12", "", kWordKind, nullptr}, {"设置13", "Setting13", "", kWordKind, nullptr},
+    {"设置14", "Setting14", "", kWordKind, nullptr}, {"设置15", "Setting15", "", kWordKind, nullptr},
+    {"颜色16", "Colour16", "", kWordKind, nullptr},  {"数据17", "Data17", "", kBlobKind, nullptr},
+    {"选中", "Checked", "", kLogicalKind, nullptr},  {"文本19", "Text19", "", kTextKind, nullptr},
+    {"文本20", "Text20", "", kTextKind, nullptr},
 };
 constexpr auto kCheckProperties = propertyTable(kCheckRows);
 // A radio box has the check box's rows up to "checked".
