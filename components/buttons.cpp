@@ -18,9 +18,7 @@ using namespace controls;
 class ButtonObject : public KindObject {
  public:
   static ButtonObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readButtonData(p.data);
-    return data ? new ButtonObject(p, std::move(data).value()) : nullptr;
+    return createControl<ButtonObject>(p, templates::readButtonData);
   }
 
   ButtonObject(const host::CreateParams& p, templates::ButtonData data) : KindObject(p), data_(std::move(data)) {
@@ -92,9 +90,7 @@ class CheckObject : public KindObject {
   using Data = typename Kind::Data;
 
   static CheckObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = Kind::read(p.data);
-    return data ? new CheckObject(p, std::move(data).value()) : nullptr;
+    return createControl<CheckObject>(p, Kind::read);
   }
 
   CheckObject(const host::CreateParams& p, Data data) : KindObject(p), data_(std::move(data)) {

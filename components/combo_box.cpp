@@ -46,9 +46,7 @@ class ComboWidget final : public QComboBox {
 class ComboObject : public KindObject {
  public:
   static ComboObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readComboBoxData(p.data);
-    return data ? new ComboObject(p, std::move(data).value()) : nullptr;
+    return createControl<ComboObject>(p, templates::readComboBoxData);
   }
 
   ComboObject(const host::CreateParams& p, ComboBoxData data) : KindObject(p), data_(std::move(data)) {

@@ -92,12 +92,13 @@ int borderWidth(Border border) {
 }
 
 namespace {
+
 void paintModalFrame(QPainter& p, const QRect& r, const QPalette& pal) {
   qDrawWinPanel(&p, r, pal, false);
   p.setPen(pal.color(QPalette::Button));
   p.drawRect(r.adjusted(2, 2, -3, -3));
 }
-}  // namespace
+
 
 void paintBorder(QPainter& p, const QRect& r, Border border, const QPalette& pal) {
   switch (border) {
@@ -118,6 +119,8 @@ void paintBorder(QPainter& p, const QRect& r, Border border, const QPalette& pal
     case Border::kNone: break;
   }
 }
+
+}  // namespace
 
 void paintBorder(QPainter& p, const QWidget& w, Border border) {
   if (border == Border::kNone) return;

@@ -60,9 +60,8 @@ enum class Border {
 // line. Other values draw none.
 Border standardBorder(std::uint32_t word);
 int borderWidth(Border border);
-void paintBorder(QPainter& painter, const QRect& rect, Border border, const QPalette& palette);
-// A control's own border around its whole rectangle; a skin that takes the
-// control over draws it in its own look.
+// A control's own border around its whole rectangle, in the colours of its
+// palette; a skin that takes the control over draws it in its own look.
 void paintBorder(QPainter& painter, const QWidget& widget, Border border);
 
 // A scroll area (list box, multi-line edit) that draws one of those borders
@@ -105,6 +104,12 @@ class BorderFrame : public QWidget {
  private:
   Border border_ = Border::kNone;
 };
+
+// A control's create operation: a control always sits on a window.
+template <class Object, class Read>
+Object* createControl(const host::CreateParams& params, Read read) {
+  return params.parent == nullptr ? nullptr : createFrom<Object>(params, read);
+}
 
 // A colour word on a palette role for the enabled states; kDefaultColour
 // restores the application's colour. Disabled widgets keep the platform look.

@@ -153,9 +153,7 @@ QChar passwordCharacter(std::uint16_t code) {
 class EditBoxObject : public KindObject {
  public:
   static EditBoxObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readEditBoxData(p.data);
-    return data ? new EditBoxObject(p, std::move(data).value()) : nullptr;
+    return createControl<EditBoxObject>(p, templates::readEditBoxData);
   }
 
   EditBoxObject(const host::CreateParams& p, EditBoxData data) : KindObject(p), data_(std::move(data)) {

@@ -8,8 +8,8 @@
 #include "templates/kind_data.h"
 
 #include <QFont>
-#include <QString>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -19,6 +19,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QAbstractScrollArea;
@@ -103,12 +104,13 @@ inline std::span<const host::CommandArg> argsOf(std::uint32_t count, const host:
 }
 
 // The object of the kind that a command's argument 0 names, or null: the
-// command then gives its empty result (after the run-time error, when the
-// host is there, nothing returns here). An object that offers live() and
+// command then gives its empty result. (With the host there, a run-time
+// error ends the program before that.) An object that offers live() and
 // answers false names no component.
 template <class Object>
 Object* commandObject(std::uint32_t count, const host::CommandArg* args, OtherKind other = OtherKind::kRefused) {
-  Object* object = count == 0 || args == nullptr ? nullptr : dynamic_cast<Object*>(commandTarget(argsOf(count, args)));
+  Object* object = nullptr;
+  if (count != 0 && args != nullptr) object = dynamic_cast<Object*>(commandTarget(argsOf(count, args)));
   if constexpr (requires(const Object& o) { o.live(); }) {
     if (object != nullptr && !object->live()) object = nullptr;
   }
@@ -192,6 +194,14 @@ class PropertyScratch {
  private:
   std::vector<std::byte> buffer_;
 };
+
+// A create operation's object from the kind data, as the kind's reader takes
+// it; null when the data does not read (a newer version, a block cut short).
+template <class Object, class Read>
+Object* createFrom(const host::CreateParams& params, Read read) {
+  auto data = read(params.data);
+  return data ? new Object(params, std::move(data).value()) : nullptr;
+}
 
 // A saved-properties block on the host heap, for re-creation.
 std::byte* savedBlock(std::span<const std::byte> bytes, std::size_t* size);

@@ -42,7 +42,7 @@ class LabelWidget : public QLabel {
       QLabel::paintEvent(e);
     }
     QPainter p(this);
-    paintBorder(p, rect(), border_, palette());
+    paintBorder(p, *this, border_);
   }
   void resizeEvent(QResizeEvent* e) override {
     QLabel::resizeEvent(e);
@@ -149,9 +149,7 @@ class LabelWidget : public QLabel {
 class LabelObject : public KindObject {
  public:
   static LabelObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readLabelData(p.data);
-    return data ? new LabelObject(p, std::move(data).value()) : nullptr;
+    return createControl<LabelObject>(p, templates::readLabelData);
   }
 
   LabelObject(const host::CreateParams& p, LabelData data) : KindObject(p), data_(std::move(data)) {

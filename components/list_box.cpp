@@ -65,9 +65,7 @@ class ListWidget : public BorderedArea<QListWidget> {
 class ListBoxObject : public KindObject {
  public:
   static ListBoxObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readListBoxData(p.data);
-    return data ? new ListBoxObject(p, std::move(data).value()) : nullptr;
+    return createControl<ListBoxObject>(p, templates::readListBoxData);
   }
 
   ListBoxObject(const host::CreateParams& p, ListBoxData data) : KindObject(p), data_(std::move(data)) {

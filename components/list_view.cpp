@@ -164,9 +164,7 @@ templates::Bytes ListViewObject::save() const {
 }
 
 host::ComponentObject* ListViewObject::create(const host::CreateParams& params) {
-  auto data = templates::readListViewData(params.data);
-  if (!data) return nullptr;  // a newer format version, or a block cut short
-  return new ListViewObject(params, std::move(data).value());
+  return createFrom<ListViewObject>(params, templates::readListViewData);
 }
 
 }  // namespace listView

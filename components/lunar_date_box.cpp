@@ -231,9 +231,7 @@ class Popup : public QWidget {
 class LunarDateBox : public KindObject {
  public:
   static host::ComponentObject* create(const host::CreateParams& p) {
-    auto data = templates::readCnCalendarData(p.data);
-    if (!data) return nullptr;
-    return new LunarDateBox(p, std::move(data).value());
+    return createFrom<LunarDateBox>(p, templates::readCnCalendarData);
   }
 
   LunarDateBox(const host::CreateParams& p, templates::CnCalendarData data)

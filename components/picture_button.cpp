@@ -360,9 +360,9 @@ class ButtonFace : public QAbstractButton {
 
 class PictureButton : public KindObject {
  public:
+  // Newer or broken data refuses.
   static PictureButton* create(const host::CreateParams& p) {
-    auto data = templates::readSuperBtnData(p.data);
-    return data ? new PictureButton(p, std::move(data).value()) : nullptr;  // newer or broken data refuses
+    return createFrom<PictureButton>(p, templates::readSuperBtnData);
   }
 
   PictureButton(const host::CreateParams& p, SuperBtnData data) : KindObject(p), data_(std::move(data)) {

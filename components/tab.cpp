@@ -51,9 +51,7 @@ QTabWidget::TabPosition qtPosition(std::uint32_t position) {
 class TabObject : public KindObject {
  public:
   static host::ComponentObject* create(const host::CreateParams& p) {
-    auto data = templates::readTabData(p.data);
-    if (!data) return nullptr;
-    return new TabObject(p, std::move(data).value());
+    return createFrom<TabObject>(p, templates::readTabData);
   }
 
   TabObject(const host::CreateParams& p, TabData data) : KindObject(p), data_(std::move(data)) {

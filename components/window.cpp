@@ -82,9 +82,7 @@ class WindowWidget : public QWidget {
 class WindowObject : public KindObject {
  public:
   static host::ComponentObject* create(const host::CreateParams& p) {
-    auto data = templates::readWindowData(p.data);
-    if (!data) return nullptr;
-    return new WindowObject(p, std::move(data).value());
+    return createFrom<WindowObject>(p, templates::readWindowData);
   }
 
   WindowObject(const host::CreateParams& p, WindowData data) : KindObject(p), data_(std::move(data)) {
