@@ -18,9 +18,7 @@ using namespace controls;
 class ButtonObject : public KindObject {
  public:
   static ButtonObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readButtonData(p.data);
-    return data ? new ButtonObject(p, std::move(data).value()) : nullptr;
+    return createControl<ButtonObject>(p, templates::readButtonData);
   }
 
   ButtonObject(const host::CreateParams& p, templates::ButtonData data) : KindObject(p), data_(std::move(data)) {
@@ -92,9 +90,7 @@ class CheckObject : public KindObject {
   using Data = typename Kind::Data;
 
   static CheckObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = Kind::read(p.data);
-    return data ? new CheckObject(p, std::move(data).value()) : nullptr;
+    return createControl<CheckObject>(p, Kind::read);
   }
 
   CheckObject(const host::CreateParams& p, Data data) : KindObject(p), data_(std::move(data)) {
@@ -183,20 +179,20 @@ class CheckObject : public KindObject {
 };
 
 constexpr host::PropertyRow kButtonRows[] = {
-    {"数据8", "Data8", "", kBlob, nullptr},      {"设置9", "Setting9", "", kWord, nullptr},
-    {"标题", "Caption", "", kText, nullptr},     {"设置11", "Setting11", "", kWord, nullptr},
-    {"设置12", "Setting12", "", kWord, nullptr}, {"数据13", "Data13", "", kBlob, nullptr},
+    {"数据8", "Data8", "", kBlobKind, nullptr},      {"设置9", "Setting9", "", kWordKind, nullptr},
+    {"标题", "Caption", "", kTextKind, nullptr},     {"设置11", "Setting11", "", kWordKind, nullptr},
+    {"设置12", "Setting12", "", kWordKind, nullptr}, {"数据13", "Data13", "", kBlobKind, nullptr},
 };
 constexpr auto kButtonProperties = propertyTable(kButtonRows);
 
 constexpr host::PropertyRow kCheckRows[] = {
-    {"数据8", "Data8", "", kBlob, nullptr},      {"设置9", "Setting9", "", kWord, nullptr},
-    {"设置10", "Setting10", "", kWord, nullptr}, {"标题", "Caption", "", kText, nullptr},
-    {"设置12", "Setting12", "", kWord, nullptr}, {"设置13", "Setting13", "", kWord, nullptr},
-    {"设置14", "Setting14", "", kWord, nullptr}, {"设置15", "Setting15", "", kWord, nullptr},
-    {"颜色16", "Colour16", "", kWord, nullptr},  {"数据17", "Data17", "", kBlob, nullptr},
-    {"选中", "Checked", "", kLogical, nullptr},  {"文本19", "Text19", "", kText, nullptr},
-    {"文本20", "Text20", "", kText, nullptr},
+    {"数据8", "Data8", "", kBlobKind, nullptr},      {"设置9", "Setting9", "", kWordKind, nullptr},
+    {"设置10", "Setting10", "", kWordKind, nullptr}, {"标题", "Caption", "", kTextKind, nullptr},
+    {"设置12", "Setting12", "", kWordKind, nullptr}, {"设置13", "Setting13", "", kWordKind, nullptr},
+    {"设置14", "Setting14", "", kWordKind, nullptr}, {"设置15", "Setting15", "", kWordKind, nullptr},
+    {"颜色16", "Colour16", "", kWordKind, nullptr},  {"数据17", "Data17", "", kBlobKind, nullptr},
+    {"选中", "Checked", "", kLogicalKind, nullptr},  {"文本19", "Text19", "", kTextKind, nullptr},
+    {"文本20", "Text20", "", kTextKind, nullptr},
 };
 constexpr auto kCheckProperties = propertyTable(kCheckRows);
 // A radio box has the check box's rows up to "checked".

@@ -46,9 +46,7 @@ class ComboWidget final : public QComboBox {
 class ComboObject : public KindObject {
  public:
   static ComboObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readComboBoxData(p.data);
-    return data ? new ComboObject(p, std::move(data).value()) : nullptr;
+    return createControl<ComboObject>(p, templates::readComboBoxData);
   }
 
   ComboObject(const host::CreateParams& p, ComboBoxData data) : KindObject(p), data_(std::move(data)) {
@@ -309,61 +307,35 @@ class ComboObject : public KindObject {
   PropertyScratch scratch_;
 };
 
-ComboObject* target(std::uint32_t count, host::CommandArg* args) { return commandObject<ComboObject>(count, args); }
-
 constexpr host::PropertyRow kOwnRows[] = {
-    {"类型", "Type", "", kPick, nullptr},
-    {"内容", "Content", "", kText, nullptr},
-    {"长度上限", "MaxLength", "", kWord, nullptr},
-    {"选区起点", "SelStart", "", kWord, nullptr},
-    {"选区长度", "SelLength", "", kWord, nullptr},
-    {"选中文本", "SelText", "", kText, nullptr},
-    {"排序", "Sorted", "", kLogical, nullptr},
-    {"附加行高", "ExtraItemHeight", "", kWord, nullptr},
-    {"文本颜色", "TextColor", "", kWord, nullptr},
-    {"背景颜色", "BackColor", "", kWord, nullptr},
-    {"字体", "Font", "", kFont, nullptr},
-    {"当前项", "CurrentItem", "", kWord, nullptr},
-    {"项目", "Items", "", kItemList, nullptr},
-    {"项目值", "ItemData", "", kBlob, nullptr},
-    {"文本22", "Text22", "", kText, nullptr},
-    {"文本23", "Text23", "", kText, nullptr},
-    {"设置24", "Setting24", "", kWord, nullptr},
+    {"类型", "Type", "", kPickKind, nullptr},
+    {"内容", "Content", "", kTextKind, nullptr},
+    {"长度上限", "MaxLength", "", kWordKind, nullptr},
+    {"选区起点", "SelStart", "", kWordKind, nullptr},
+    {"选区长度", "SelLength", "", kWordKind, nullptr},
+    {"选中文本", "SelText", "", kTextKind, nullptr},
+    {"排序", "Sorted", "", kLogicalKind, nullptr},
+    {"附加行高", "ExtraItemHeight", "", kWordKind, nullptr},
+    {"文本颜色", "TextColor", "", kWordKind, nullptr},
+    {"背景颜色", "BackColor", "", kWordKind, nullptr},
+    {"字体", "Font", "", kFontKind, nullptr},
+    {"当前项", "CurrentItem", "", kWordKind, nullptr},
+    {"项目", "Items", "", kItemListKind, nullptr},
+    {"项目值", "ItemData", "", kBlobKind, nullptr},
+    {"文本22", "Text22", "", kTextKind, nullptr},
+    {"文本23", "Text23", "", kTextKind, nullptr},
+    {"设置24", "Setting24", "", kWordKind, nullptr},
 };
 constexpr auto kProperties = propertyTable(kOwnRows);
+using Commands = ItemCommands<ComboObject>;
 
 }  // namespace
 
-void comboBoxItemCount(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {
-  if (ComboObject* box = target(count, args)) resultInt(result, box->count());
-}
-
-void comboBoxInsertItem(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {
-  ComboObject* box = target(count, args);
-  if (box == nullptr) return resultInt(result, -1);
-  const auto a = argsOf(count, args);
-  const int at = box->insertItem(host::argInt(a, 1, -1), platform::fromGbk(host::argText(a, 2)),
-                                 static_cast<std::uint32_t>(host::argInt(a, 3)));
-  resultInt(result, at);
-}
-
-void comboBoxRemoveAll(host::CommandResult*, std::uint32_t count, host::CommandArg* args) {
-  if (ComboObject* box = target(count, args)) box->removeAll();
-}
-
-void comboBoxItemText(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {
-  ComboObject* box = target(count, args);
-  const int index = host::argInt(argsOf(count, args), 1, -1);
-  resultText(result, box != nullptr && index >= 0 && index < box->count() ? box->itemText(index) : QString());
-}
-
-void comboBoxItemValue(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {
-  ComboObject* box = target(count, args);
-  const int index = host::argInt(argsOf(count, args), 1, -1);
-  resultInt(result, box != nullptr && index >= 0 && index < box->count()
-                        ? static_cast<std::int32_t>(box->itemValue(index))
-                        : 0);
-}
+void comboBoxItemCount(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::itemCount(r, n, a); }
+void comboBoxInsertItem(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::insertItem(r, n, a); }
+void comboBoxRemoveAll(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::removeAll(r, n, a); }
+void comboBoxItemText(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::itemText(r, n, a); }
+void comboBoxItemValue(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::itemValue(r, n, a); }
 
 const host::ComponentType& comboBoxType() {
   static const host::ComponentType type = {

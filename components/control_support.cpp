@@ -5,6 +5,7 @@
 #include "platform/qtext.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QStyleOption>
 #include <QWidget>
 #include <qdrawutil.h>
@@ -68,31 +69,61 @@ std::vector<std::string> splitItems(std::string_view text) {
   return items;
 }
 
-int borderWidth(std::uint32_t border) {
-  switch (border) {
-    case 1: case 2: return 2;
-    case 3: case 5: return 1;
-    case 4: return 3;
-    default: return 0;
+Border standardBorder(std::uint32_t word) {
+  switch (word) {
+    case 1: return Border::kSunken;
+    case 2: return Border::kRaised;
+    case 3: return Border::kThinSunken;
+    case 4: return Border::kSunkenRaised;
+    case 5: return Border::kSingleLine;
+    default: return Border::kNone;
   }
 }
 
-void paintBorder(QPainter& p, const QRect& r, std::uint32_t border, const QPalette& pal) {
+int borderWidth(Border border) {
   switch (border) {
-    case 1: qDrawWinPanel(&p, r, pal, true); break;
-    case 2: qDrawWinPanel(&p, r, pal, false); break;
-    case 3: qDrawShadePanel(&p, r, pal, true, 1); break;
-    case 4:
+    case Border::kSunken: case Border::kRaised: return 2;
+    case Border::kThinSunken: case Border::kSingleLine: case Border::kPlain: return 1;
+    case Border::kSunkenRaised: case Border::kModalFrame: return 3;
+    case Border::kSunkenInModalFrame: return 5;
+    case Border::kNone: return 0;
+  }
+  return 0;
+}
+
+namespace {
+
+void paintModalFrame(QPainter& p, const QRect& r, const QPalette& pal) {
+  qDrawWinPanel(&p, r, pal, false);
+  p.setPen(pal.color(QPalette::Button));
+  p.drawRect(r.adjusted(2, 2, -3, -3));
+}
+
+
+void paintBorder(QPainter& p, const QRect& r, Border border, const QPalette& pal) {
+  switch (border) {
+    case Border::kSunken: qDrawWinPanel(&p, r, pal, true); break;
+    case Border::kRaised: qDrawWinPanel(&p, r, pal, false); break;
+    case Border::kThinSunken: qDrawShadePanel(&p, r, pal, true, 1); break;
+    case Border::kSunkenRaised:
       qDrawShadePanel(&p, r, pal, false, 1);
       qDrawWinPanel(&p, r.adjusted(1, 1, -1, -1), pal, true);
       break;
-    case 5: qDrawPlainRect(&p, r, pal.color(QPalette::Shadow), 1); break;
-    default: break;
+    case Border::kSingleLine: qDrawPlainRect(&p, r, pal.color(QPalette::Shadow), 1); break;
+    case Border::kModalFrame: paintModalFrame(p, r, pal); break;
+    case Border::kSunkenInModalFrame:
+      paintModalFrame(p, r, pal);
+      qDrawWinPanel(&p, r.adjusted(3, 3, -3, -3), pal, true);
+      break;
+    case Border::kPlain: qDrawPlainRect(&p, r, pal.color(QPalette::WindowText), 1); break;
+    case Border::kNone: break;
   }
 }
 
-void paintBorder(QPainter& p, const QWidget& w, std::uint32_t border) {
-  if (border == 0) return;
+}  // namespace
+
+void paintBorder(QPainter& p, const QWidget& w, Border border) {
+  if (border == Border::kNone) return;
   QStyle* style = w.style();
   QStyleOptionFrame frame;
   frame.initFrom(&w);
@@ -101,6 +132,24 @@ void paintBorder(QPainter& p, const QWidget& w, std::uint32_t border) {
     style->drawPrimitive(skin::kBorderElement, &frame, &p, &w);
   else
     paintBorder(p, w.rect(), border, w.palette());
+}
+
+BorderFrame::BorderFrame(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+}
+
+void BorderFrame::setBorder(Border border) {
+  border_ = border;
+  const int w = borderWidth(border);
+  setContentsMargins(w, w, w, w);
+  update();
+}
+
+void BorderFrame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  paintBorder(p, *this, border_);
 }
 
 void applyColour(QWidget* widget, QPalette::ColorRole role, std::uint32_t colour) {
@@ -114,18 +163,6 @@ void applyColour(QWidget* widget, QPalette::ColorRole role, std::uint32_t colour
 
 void applyTabStop(QWidget* widget, const host::CreateParams& params) {
   widget->setFocusPolicy((params.style & host::kStyleTabStop) != 0 ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-void resultInt(host::CommandResult* result, std::int32_t value) {
-  if (result == nullptr) return;
-  result->value = static_cast<std::uint32_t>(value);
-  result->tag = host::tag::kInt;
-}
-
-void resultText(host::CommandResult* result, const QString& text) {
-  if (result == nullptr) return;
-  result->value = host::fromPointer(newHostText(platform::toGbk(text)));
-  result->tag = host::tag::kText;
 }
 
 bool sortsBefore(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }

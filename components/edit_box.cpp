@@ -111,7 +111,7 @@ class SingleLineValidator : public QValidator {
 class LineWidget : public FilteredEdit<QLineEdit> {
  public:
   using FilteredEdit<QLineEdit>::FilteredEdit;
-  void setBorder(std::uint32_t border) {
+  void setBorder(Border border) {
     border_ = border;
     setFrame(false);
     const int w = borderWidth(border);
@@ -127,7 +127,7 @@ class LineWidget : public FilteredEdit<QLineEdit> {
   }
 
  private:
-  std::uint32_t border_ = 0;
+  Border border_ = Border::kNone;
 };
 
 using AreaWidget = FilteredEdit<BorderedArea<QPlainTextEdit>>;
@@ -153,22 +153,20 @@ QChar passwordCharacter(std::uint16_t code) {
 class EditBoxObject : public KindObject {
  public:
   static EditBoxObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readEditBoxData(p.data);
-    return data ? new EditBoxObject(p, std::move(data).value()) : nullptr;
+    return createControl<EditBoxObject>(p, templates::readEditBoxData);
   }
 
   EditBoxObject(const host::CreateParams& p, EditBoxData data) : KindObject(p), data_(std::move(data)) {
     QWidget* w = nullptr;
     if (data_.multiLine != 0) {
       area_ = new AreaWidget(p.parent);
-      area_->setBorder(data_.border);
+      area_->setBorder(standardBorder(data_.border));
       area_->setTabChangesFocus(true);  // Tab moves on, as in the other controls
       w = area_;
     } else {
       line_ = new LineWidget(p.parent);
       line_->setValidator(new SingleLineValidator(line_));
-      line_->setBorder(data_.border);
+      line_->setBorder(standardBorder(data_.border));
       w = line_;
     }
     adopt(w, p);
@@ -195,7 +193,7 @@ class EditBoxObject : public KindObject {
       case editBox::kContent: setText(platform::fromGbk(textArgument(value))); return 0;
       case editBox::kBorder:
         data_.border = word;
-        if (line_ != nullptr) line_->setBorder(word); else area_->setBorder(word);
+        if (line_ != nullptr) line_->setBorder(standardBorder(word)); else area_->setBorder(standardBorder(word));
         return 0;
       case editBox::kTextColour: data_.textColour = word; applyColour(w, QPalette::Text, word); return 0;
       case editBox::kBackgroundColour: data_.backgroundColour = word; applyColour(w, QPalette::Base, word); return 0;
@@ -376,27 +374,27 @@ class EditBoxObject : public KindObject {
 };
 
 constexpr host::PropertyRow kOwnRows[] = {
-    {"内容", "Content", "", kText, nullptr},
-    {"边框", "Border", "", kPick, nullptr},
-    {"文本颜色", "TextColor", "", kWord, nullptr},
-    {"背景颜色", "BackColor", "", kWord, nullptr},
-    {"字体", "Font", "", kFont, nullptr},
-    {"隐藏选区", "HideSelection", "", kLogical, nullptr},
-    {"长度上限", "MaxLength", "", kWord, nullptr},
-    {"多行", "MultiLine", "", kLogical, nullptr},
-    {"滚动条", "ScrollBars", "", kPick, nullptr},
-    {"对齐", "Alignment", "", kPick, nullptr},
-    {"输入限制", "InputMode", "", kPick, nullptr},
-    {"密码字符", "PasswordChar", "", kWord, nullptr},
-    {"大小写转换", "CaseConversion", "", kPick, nullptr},
-    {"微调按钮", "SpinButtons", "", kWord, nullptr},
-    {"微调下限", "SpinMinimum", "", kWord, nullptr},
-    {"微调上限", "SpinMaximum", "", kWord, nullptr},
-    {"选区起点", "SelStart", "", kWord, nullptr},
-    {"选区长度", "SelLength", "", kWord, nullptr},
-    {"选中文本", "SelText", "", kText, nullptr},
-    {"文本27", "Text27", "", kText, nullptr},
-    {"文本28", "Text28", "", kText, nullptr},
+    {"内容", "Content", "", kTextKind, nullptr},
+    {"边框", "Border", "", kPickKind, nullptr},
+    {"文本颜色", "TextColor", "", kWordKind, nullptr},
+    {"背景颜色", "BackColor", "", kWordKind, nullptr},
+    {"字体", "Font", "", kFontKind, nullptr},
+    {"隐藏选区", "HideSelection", "", kLogicalKind, nullptr},
+    {"长度上限", "MaxLength", "", kWordKind, nullptr},
+    {"多行", "MultiLine", "", kLogicalKind, nullptr},
+    {"滚动条", "ScrollBars", "", kPickKind, nullptr},
+    {"对齐", "Alignment", "", kPickKind, nullptr},
+    {"输入限制", "InputMode", "", kPickKind, nullptr},
+    {"密码字符", "PasswordChar", "", kWordKind, nullptr},
+    {"大小写转换", "CaseConversion", "", kPickKind, nullptr},
+    {"微调按钮", "SpinButtons", "", kWordKind, nullptr},
+    {"微调下限", "SpinMinimum", "", kWordKind, nullptr},
+    {"微调上限", "SpinMaximum", "", kWordKind, nullptr},
+    {"选区起点", "SelStart", "", kWordKind, nullptr},
+    {"选区长度", "SelLength", "", kWordKind, nullptr},
+    {"选中文本", "SelText", "", kTextKind, nullptr},
+    {"文本27", "Text27", "", kTextKind, nullptr},
+    {"文本28", "Text28", "", kTextKind, nullptr},
 };
 constexpr auto kProperties = propertyTable(kOwnRows);
 

@@ -90,8 +90,8 @@ class HtmlViewerObject : public KindObject {
 };
 
 constexpr host::PropertyRow kOwnProperties[] = {
-    {"设置1", "Setting1", "", 1000, nullptr}, {"设置2", "Setting2", "", 1000, nullptr},
-    {"设置3", "Setting3", "", 1000, nullptr}, {"文本", "Text", "", 1005, nullptr},
+    {"设置1", "Setting1", "", kWordKind, nullptr}, {"设置2", "Setting2", "", kWordKind, nullptr},
+    {"设置3", "Setting3", "", kWordKind, nullptr}, {"文本", "Text", "", kTextKind, nullptr},
 };
 constexpr auto kProperties = propertyTable(kOwnProperties);
 
@@ -109,23 +109,21 @@ const host::SupportLibrary& webLibrary() {
 
 void htmlViewerNavigate(host::CommandResult*, std::uint32_t count, host::CommandArg* args) {
   const std::span<const host::CommandArg> a(args, count);
-  auto* viewer = commandTargetAs<HtmlViewerObject>(a);
+  auto* viewer = commandObject<HtmlViewerObject>(count, args);
   if (viewer != nullptr) viewer->navigate(host::argText(a, 1));
 }
 
 void htmlViewerSetLocalPage(host::CommandResult*, std::uint32_t count, host::CommandArg* args) {
   const std::span<const host::CommandArg> a(args, count);
-  auto* viewer = commandTargetAs<HtmlViewerObject>(a);
+  auto* viewer = commandObject<HtmlViewerObject>(count, args);
   if (viewer != nullptr)
     viewer->setLocalPage(platform::fromGbk(host::argText(a, 1)), platform::fromGbk(host::argText(a, 3)),
                          host::argBool(a, 2));
 }
 
 void htmlViewerAddress(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {
-  const std::span<const host::CommandArg> a(args, count);
-  auto* viewer = commandTargetAs<HtmlViewerObject>(a);
-  result->tag = host::tag::kText;
-  result->value = viewer == nullptr ? 0 : host::fromPointer(newHostText(platform::toGbk(viewer->address().toString())));
+  auto* viewer = commandObject<HtmlViewerObject>(count, args);
+  resultText(result, viewer == nullptr ? QString() : viewer->address().toString());
 }
 
 }  // namespace zelvo::components

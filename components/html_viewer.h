@@ -1,10 +1,11 @@
 #pragma once
 // The web view kind (library 2, type 1): a browser inside the component's rectangle.
 #include "host/runtime_host.h"
+#include "templates/kind_data.h"
 
 namespace zelvo::components {
 
-inline constexpr host::TypeTag kHtmlViewerType = 0x00020001;
+using templates::kHtmlViewerType;
 
 // navigate(component, address[, target frame, flags]): loads the address in
 // the view itself. Frames and flags are not supported and ignored.

@@ -17,6 +17,7 @@
 #include <QStyleOptionSlider>
 
 #include <cstring>
+#include <string>
 
 namespace zelvo::components {
 namespace {
@@ -83,6 +84,20 @@ std::intptr_t notifyLibrary(int code, std::uintptr_t p1, std::uintptr_t) {
   return 0;
 }
 
+namespace {
+host::AnyOperation noOperations(host::InterfaceCode) { return nullptr; }
+constexpr host::ComponentType kUnusedType = {"", "", "", 0, 0, nullptr, noOperations};
+}  // namespace
+
+KindLibrary::KindLibrary(std::initializer_list<Kind> kinds, host::LibraryNotify notify) {
+  std::uint32_t count = 0;
+  for (const Kind& k : kinds) count = std::max(count, host::typeNumber(k.tag));
+  types_.assign(count, kUnusedType);
+  for (const Kind& k : kinds)
+    if (host::typeNumber(k.tag) != 0) types_[host::typeNumber(k.tag) - 1] = k.type;
+  library_ = {count, types_.data(), notify};
+}
+
 std::uint64_t callHost(std::uint32_t code, std::uintptr_t p1, std::uintptr_t p2) {
   return g_service != nullptr ? g_service(code, p1, p2) : 0;
 }
@@ -128,6 +143,32 @@ host::ComponentObject* commandTarget(std::span<const host::CommandArg> args) {
   // Service 2007 reports a reference that names no live component.
   return host::toPointer<host::ComponentObject>(
       callHost(host::kServiceLiveObjectOrError, host::lowWord(ref), host::highWord(ref)));
+}
+
+void reportNoSuchComponent() {
+  const std::string message = host::gbk(host::msg::kNoSuchWindowOrComponent);
+  callHost(host::kServiceRuntimeError, reinterpret_cast<std::uintptr_t>(message.c_str()));
+}
+
+bool isGiven(std::span<const host::CommandArg> args, std::size_t i) {
+  return i < args.size() && args[i].tag != host::tag::kNone;
+}
+
+std::optional<std::int32_t> givenInt(std::span<const host::CommandArg> args, std::size_t i) {
+  if (!isGiven(args, i)) return std::nullopt;
+  return host::argInt(args, i);
+}
+
+void resultInt(host::CommandResult* result, std::int32_t value) {
+  if (result == nullptr) return;
+  result->value = static_cast<std::uint32_t>(value);
+  result->tag = host::tag::kInt;
+}
+
+void resultText(host::CommandResult* result, const QString& text) {
+  if (result == nullptr) return;
+  result->value = host::fromPointer(newHostText(platform::toGbk(text)));
+  result->tag = host::tag::kText;
 }
 
 QFont fontFrom(const std::optional<templates::LogFont>& stored) {

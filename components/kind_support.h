@@ -1,6 +1,7 @@
 #pragma once
 // What every component kind shares: the host's service entry (kept from
-// notify code 1), raising events, the live object base, command arguments.
+// notify code 1), raising events, the live object base, command arguments
+// and results, property tables.
 #include "host/component.h"
 #include "host/events.h"
 #include "host/values.h"
@@ -8,14 +9,17 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QAbstractScrollArea;
@@ -26,6 +30,22 @@ namespace zelvo::components {
 // The LibraryNotify of every library of ours: code 1 keeps the service entry.
 std::intptr_t notifyLibrary(int code, std::uintptr_t p1, std::uintptr_t p2);
 std::uint64_t callHost(std::uint32_t code, std::uintptr_t p1 = 0, std::uintptr_t p2 = 0);
+
+// A support library of ours: each kind at its type number (the low half of
+// its tag); the numbers between name no kind, and creating one fails.
+class KindLibrary {
+ public:
+  struct Kind {
+    host::TypeTag tag;
+    const host::ComponentType& type;
+  };
+  explicit KindLibrary(std::initializer_list<Kind> kinds, host::LibraryNotify notify = notifyLibrary);
+  const host::SupportLibrary& descriptor() const { return library_; }
+
+ private:
+  std::vector<host::ComponentType> types_;
+  host::SupportLibrary library_;
+};
 
 struct EventOutcome {
   bool ran = false;
@@ -70,10 +90,42 @@ class KindObject : public host::ComponentObject {
 // The live object a command's component reference (argument 0) names; a
 // reference that names none is the host's run-time error.
 host::ComponentObject* commandTarget(std::span<const host::CommandArg> args);
-template <class T>
-T* commandTargetAs(std::span<const host::CommandArg> args) {
-  return dynamic_cast<T*>(commandTarget(args));
+// The run-time error of a reference that names no component of the kind.
+void reportNoSuchComponent();
+
+// What a command does when argument 0 names a live component of another kind.
+enum class OtherKind {
+  kRefused,       // the command gives its empty result
+  kRuntimeError,  // the run-time error, as for a reference that names nothing
+};
+
+inline std::span<const host::CommandArg> argsOf(std::uint32_t count, const host::CommandArg* args) {
+  return args == nullptr ? std::span<const host::CommandArg>() : std::span<const host::CommandArg>(args, count);
 }
+
+// The object of the kind that a command's argument 0 names, or null: the
+// command then gives its empty result. (With the host there, a run-time
+// error ends the program before that.) An object that offers live() and
+// answers false names no component.
+template <class Object>
+Object* commandObject(std::uint32_t count, const host::CommandArg* args, OtherKind other = OtherKind::kRefused) {
+  Object* object = nullptr;
+  if (count != 0 && args != nullptr) object = dynamic_cast<Object*>(commandTarget(argsOf(count, args)));
+  if constexpr (requires(const Object& o) { o.live(); }) {
+    if (object != nullptr && !object->live()) object = nullptr;
+  }
+  if (object == nullptr && other == OtherKind::kRuntimeError) reportNoSuchComponent();
+  return object;
+}
+
+// An argument the caller gave: within the count and with a tag (an omitted
+// one has tag 0).
+bool isGiven(std::span<const host::CommandArg> args, std::size_t i);
+std::optional<std::int32_t> givenInt(std::span<const host::CommandArg> args, std::size_t i);
+
+// Command results; an empty text is null.
+void resultInt(host::CommandResult* result, std::int32_t value);
+void resultText(host::CommandResult* result, const QString& text);
 
 // A stored logical font as a QFont (negative height: pixels); nullopt, the application font.
 QFont fontFrom(const std::optional<templates::LogFont>& font);
@@ -108,12 +160,15 @@ std::byte* newHostByteSet(std::span<const std::byte> bytes);
 
 namespace zelvo::components {
 
+// The host's property kinds by name, for the kinds' property tables.
+using enum host::PropertyKind;
+
 // The common rows 0-7 that every kind's property table starts with.
 inline constexpr host::PropertyRow kCommonPropertyRows[8] = {
-    {"左边", "Left", "", 1000, nullptr},    {"顶边", "Top", "", 1000, nullptr},
-    {"宽度", "Width", "", 1000, nullptr},   {"高度", "Height", "", 1000, nullptr},
-    {"标记", "Tag", "", 1005, nullptr},     {"可视", "Visible", "", 1003, nullptr},
-    {"禁止", "Disable", "", 1003, nullptr}, {"鼠标指针", "MousePointer", "", 1011, nullptr},
+    {"左边", "Left", "", kWordKind, nullptr},        {"顶边", "Top", "", kWordKind, nullptr},
+    {"宽度", "Width", "", kWordKind, nullptr},       {"高度", "Height", "", kWordKind, nullptr},
+    {"标记", "Tag", "", kTextKind, nullptr},         {"可视", "Visible", "", kLogicalKind, nullptr},
+    {"禁止", "Disable", "", kLogicalKind, nullptr}, {"鼠标指针", "MousePointer", "", kPointerKind, nullptr},
 };
 
 // A whole property table: the common rows, then the kind's own from number 8.
@@ -139,6 +194,14 @@ class PropertyScratch {
  private:
   std::vector<std::byte> buffer_;
 };
+
+// A create operation's object from the kind data, as the kind's reader takes
+// it; null when the data does not read (a newer version, a block cut short).
+template <class Object, class Read>
+Object* createFrom(const host::CreateParams& params, Read read) {
+  auto data = read(params.data);
+  return data ? new Object(params, std::move(data).value()) : nullptr;
+}
 
 // A saved-properties block on the host heap, for re-creation.
 std::byte* savedBlock(std::span<const std::byte> bytes, std::size_t* size);

@@ -21,7 +21,7 @@ using templates::LabelData;
 class LabelWidget : public QLabel {
  public:
   using QLabel::QLabel;
-  void setBorder(std::uint32_t border) {
+  void setBorder(Border border) {
     border_ = border;
     const int w = borderWidth(border);
     setContentsMargins(w, w, w, w);
@@ -42,7 +42,7 @@ class LabelWidget : public QLabel {
       QLabel::paintEvent(e);
     }
     QPainter p(this);
-    paintBorder(p, rect(), border_, palette());
+    paintBorder(p, *this, border_);
   }
   void resizeEvent(QResizeEvent* e) override {
     QLabel::resizeEvent(e);
@@ -139,7 +139,7 @@ class LabelWidget : public QLabel {
     layout.draw(&p, QPointF(area.left(), area.top() + std::max(0, (area.height() - used) / 2)));
   }
 
-  std::uint32_t border_ = 0;
+  Border border_ = Border::kNone;
   int boxHeight_ = -1;
   bool fitting_ = false;
   QSize fitSize_;
@@ -149,9 +149,7 @@ class LabelWidget : public QLabel {
 class LabelObject : public KindObject {
  public:
   static LabelObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readLabelData(p.data);
-    return data ? new LabelObject(p, std::move(data).value()) : nullptr;
+    return createControl<LabelObject>(p, templates::readLabelData);
   }
 
   LabelObject(const host::CreateParams& p, LabelData data) : KindObject(p), data_(std::move(data)) {
@@ -166,7 +164,7 @@ class LabelObject : public KindObject {
     adopt(label_, p);
     label_->setCaption(captionText());
     label_->setFont(fontFrom(data_.font));
-    label_->setBorder(data_.border);
+    label_->setBorder(standardBorder(data_.border));
     applyColour(label_, QPalette::WindowText, data_.textColour);
   }
 
@@ -177,7 +175,7 @@ class LabelObject : public KindObject {
         data_.caption = std::string(textArgument(value));
         label_->setCaption(captionText());
         return 0;
-      case label::kBorder: data_.border = word; label_->setBorder(word); return 0;
+      case label::kBorder: data_.border = word; label_->setBorder(standardBorder(word)); return 0;
       case label::kTextColour: data_.textColour = word; applyColour(label_, QPalette::WindowText, word); return 0;
       case label::kFont:
         if (auto font = fontArgument(value)) {
@@ -240,17 +238,17 @@ class LabelObject : public KindObject {
 };
 
 constexpr host::PropertyRow kOwnRows[] = {
-    {"标题", "Caption", "", kText, nullptr},      {"设置9", "Setting9", "", kWord, nullptr},
-    {"边框", "Border", "", kPick, nullptr},       {"设置11", "Setting11", "", kWord, nullptr},
-    {"颜色12", "Colour12", "", kWord, nullptr},   {"颜色13", "Colour13", "", kWord, nullptr},
-    {"颜色14", "Colour14", "", kWord, nullptr},   {"字体", "Font", "", kFont, nullptr},
-    {"文本颜色", "TextColor", "", kWord, nullptr}, {"颜色17", "Colour17", "", kWord, nullptr},
-    {"数据18", "Data18", "", kBlob, nullptr},     {"设置19", "Setting19", "", kWord, nullptr},
-    {"设置20", "Setting20", "", kWord, nullptr},  {"颜色21", "Colour21", "", kWord, nullptr},
-    {"颜色22", "Colour22", "", kWord, nullptr},   {"颜色23", "Colour23", "", kWord, nullptr},
-    {"设置24", "Setting24", "", kWord, nullptr},  {"设置25", "Setting25", "", kWord, nullptr},
-    {"设置26", "Setting26", "", kWord, nullptr},  {"文本27", "Text27", "", kText, nullptr},
-    {"文本28", "Text28", "", kText, nullptr},
+    {"标题", "Caption", "", kTextKind, nullptr},     {"设置9", "Setting9", "", kWordKind, nullptr},
+    {"边框", "Border", "", kPickKind, nullptr},      {"设置11", "Setting11", "", kWordKind, nullptr},
+    {"颜色12", "Colour12", "", kWordKind, nullptr},  {"颜色13", "Colour13", "", kWordKind, nullptr},
+    {"颜色14", "Colour14", "", kWordKind, nullptr},  {"字体", "Font", "", kFontKind, nullptr},
+    {"文本颜色", "TextColor", "", kWordKind, nullptr}, {"颜色17", "Colour17", "", kWordKind, nullptr},
+    {"数据18", "Data18", "", kBlobKind, nullptr},    {"设置19", "Setting19", "", kWordKind, nullptr},
+    {"设置20", "Setting20", "", kWordKind, nullptr}, {"颜色21", "Colour21", "", kWordKind, nullptr},
+    {"颜色22", "Colour22", "", kWordKind, nullptr},  {"颜色23", "Colour23", "", kWordKind, nullptr},
+    {"设置24", "Setting24", "", kWordKind, nullptr}, {"设置25", "Setting25", "", kWordKind, nullptr},
+    {"设置26", "Setting26", "", kWordKind, nullptr}, {"文本27", "Text27", "", kTextKind, nullptr},
+    {"文本28", "Text28", "", kTextKind, nullptr},
 };
 constexpr auto kProperties = propertyTable(kOwnRows);
 

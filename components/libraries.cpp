@@ -2,17 +2,11 @@
 
 #include "components/kind_support.h"
 #include "components/standard_kinds.h"
+#include "templates/kind_data.h"
 
 #include <array>
 
 namespace zelvo::components {
-namespace {
-
-// A type number this program has no kind for: creating it fails.
-host::AnyOperation noOperations(host::InterfaceCode) { return nullptr; }
-constexpr host::ComponentType kUnusedType = {"", "", "", 0, 0, nullptr, noOperations};
-
-}  // namespace
 
 const host::SupportLibrary& emptyLibrary() {
   static const host::SupportLibrary library = {0, nullptr, notifyLibrary};
@@ -20,23 +14,13 @@ const host::SupportLibrary& emptyLibrary() {
 }
 
 const host::SupportLibrary& standardLibrary() {
-  static const std::array<host::ComponentType, kTabTypeNumber> types = [] {
-    std::array<host::ComponentType, kTabTypeNumber> t;
-    t.fill(kUnusedType);
-    t[kWindowTypeNumber - 1] = windowType();
-    t[kEditBoxTypeNumber - 1] = editBoxType();
-    t[kLabelTypeNumber - 1] = labelType();
-    t[kButtonTypeNumber - 1] = buttonType();
-    t[kCheckBoxTypeNumber - 1] = checkBoxType();
-    t[kRadioBoxTypeNumber - 1] = radioBoxType();
-    t[kComboBoxTypeNumber - 1] = comboBoxType();
-    t[kListBoxTypeNumber - 1] = listBoxType();
-    t[kTabTypeNumber - 1] = tabType();
-    return t;
-  }();
-  static const host::SupportLibrary library = {static_cast<std::uint32_t>(types.size()), types.data(),
-                                               notifyLibrary};
-  return library;
+  using namespace templates;
+  static const KindLibrary library({
+      {kWindowType, windowType()},     {kEditBoxType, editBoxType()},   {kLabelType, labelType()},
+      {kButtonType, buttonType()},     {kCheckBoxType, checkBoxType()}, {kRadioBoxType, radioBoxType()},
+      {kComboBoxType, comboBoxType()}, {kListBoxType, listBoxType()},   {kTabType, tabType()},
+  });
+  return library.descriptor();
 }
 
 const host::SupportLibrary* const* programLibraries() {

@@ -65,9 +65,7 @@ class ListWidget : public BorderedArea<QListWidget> {
 class ListBoxObject : public KindObject {
  public:
   static ListBoxObject* create(const host::CreateParams& p) {
-    if (p.parent == nullptr) return nullptr;  // a control always sits on a window
-    auto data = templates::readListBoxData(p.data);
-    return data ? new ListBoxObject(p, std::move(data).value()) : nullptr;
+    return createControl<ListBoxObject>(p, templates::readListBoxData);
   }
 
   ListBoxObject(const host::CreateParams& p, ListBoxData data) : KindObject(p), data_(std::move(data)) {
@@ -79,7 +77,7 @@ class ListBoxObject : public KindObject {
     markScrollThumbs(list_);
     adopt(list_, p);
     applyTabStop(list_, p);
-    list_->setBorder(data_.border);
+    list_->setBorder(standardBorder(data_.border));
     list_->setFont(fontFrom(data_.font));
     applyColour(list_, QPalette::Text, data_.textColour);
     applyColour(list_, QPalette::Base, data_.backgroundColour);
@@ -120,7 +118,7 @@ class ListBoxObject : public KindObject {
     const std::uint32_t word = host::lowWord(value);
     const QSignalBlocker quiet(list_);
     switch (index + 8) {
-      case listBox::kBorder: data_.border = word; list_->setBorder(word); return 0;
+      case listBox::kBorder: data_.border = word; list_->setBorder(standardBorder(word)); return 0;
       case listBox::kSorted:
         data_.sorted = word;
         if (word == 1) resort();
@@ -288,60 +286,32 @@ class ListBoxObject : public KindObject {
   PropertyScratch scratch_;
 };
 
-ListBoxObject* target(std::uint32_t count, host::CommandArg* args) {
-  return commandObject<ListBoxObject>(count, args);
-}
-
 constexpr host::PropertyRow kOwnRows[] = {
-    {"边框", "Border", "", kPick, nullptr},
-    {"排序", "Sorted", "", kLogical, nullptr},
-    {"多列", "MultiColumn", "", kLogical, nullptr},
-    {"附加行高", "ExtraItemHeight", "", kWord, nullptr},
-    {"文本颜色", "TextColor", "", kWord, nullptr},
-    {"背景颜色", "BackColor", "", kWord, nullptr},
-    {"字体", "Font", "", kFont, nullptr},
-    {"多选", "MultipleSelection", "", kLogical, nullptr},
-    {"当前项", "CurrentItem", "", kWord, nullptr},
-    {"项目", "Items", "", kItemList, nullptr},
-    {"项目值", "ItemData", "", kBlob, nullptr},
+    {"边框", "Border", "", kPickKind, nullptr},
+    {"排序", "Sorted", "", kLogicalKind, nullptr},
+    {"多列", "MultiColumn", "", kLogicalKind, nullptr},
+    {"附加行高", "ExtraItemHeight", "", kWordKind, nullptr},
+    {"文本颜色", "TextColor", "", kWordKind, nullptr},
+    {"背景颜色", "BackColor", "", kWordKind, nullptr},
+    {"字体", "Font", "", kFontKind, nullptr},
+    {"多选", "MultipleSelection", "", kLogicalKind, nullptr},
+    {"当前项", "CurrentItem", "", kWordKind, nullptr},
+    {"项目", "Items", "", kItemListKind, nullptr},
+    {"项目值", "ItemData", "", kBlobKind, nullptr},
 };
 constexpr auto kProperties = propertyTable(kOwnRows);
+using Commands = ItemCommands<ListBoxObject>;
 
 }  // namespace
 
-void listBoxItemCount(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {
-  if (ListBoxObject* box = target(count, args)) resultInt(result, box->count());
-}
-
-void listBoxInsertItem(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {
-  ListBoxObject* box = target(count, args);
-  if (box == nullptr) return resultInt(result, -1);
-  const auto a = argsOf(count, args);
-  const int at = box->insertItem(host::argInt(a, 1, -1), platform::fromGbk(host::argText(a, 2)),
-                                 static_cast<std::uint32_t>(host::argInt(a, 3)));
-  resultInt(result, at);
-}
-
-void listBoxRemoveAll(host::CommandResult*, std::uint32_t count, host::CommandArg* args) {
-  if (ListBoxObject* box = target(count, args)) box->removeAll();
-}
-
-void listBoxItemText(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {
-  ListBoxObject* box = target(count, args);
-  const int index = host::argInt(argsOf(count, args), 1, -1);
-  resultText(result, box != nullptr && index >= 0 && index < box->count() ? box->itemText(index) : QString());
-}
-
-void listBoxItemValue(host::CommandResult* result, std::uint32_t count, host::CommandArg* args) {
-  ListBoxObject* box = target(count, args);
-  const int index = host::argInt(argsOf(count, args), 1, -1);
-  resultInt(result, box != nullptr && index >= 0 && index < box->count()
-                        ? static_cast<std::int32_t>(box->itemValue(index))
-                        : 0);
-}
+void listBoxItemCount(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::itemCount(r, n, a); }
+void listBoxInsertItem(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::insertItem(r, n, a); }
+void listBoxRemoveAll(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::removeAll(r, n, a); }
+void listBoxItemText(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::itemText(r, n, a); }
+void listBoxItemValue(host::CommandResult* r, std::uint32_t n, host::CommandArg* a) { Commands::itemValue(r, n, a); }
 
 void listBoxScrollPageDown(host::CommandResult*, std::uint32_t count, host::CommandArg* args) {
-  if (ListBoxObject* box = target(count, args)) box->scrollPageDown();
+  if (ListBoxObject* box = Commands::target(count, args)) box->scrollPageDown();
 }
 
 const host::ComponentType& listBoxType() {

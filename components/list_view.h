@@ -1,12 +1,13 @@
 #pragma once
-// The list view component kind (超级列表框, `ListView`, type tag 0x00030004):
-// the only type of library 3. On Qt its live widget is a frame that
-// draws the kind's border around an item view: a QListView for the icon,
-// small-icon and list views, a QTreeView for the report view. Items live in a
+// The list view component kind (超级列表框, `ListView`): the only type of
+// library 3. On Qt its live widget is a frame that draws the kind's border
+// around an item view: a QListView for the icon, small-icon and list views, a
+// QTreeView for the report view. Items live in a
 // QStandardItemModel whose column 0 carries the item's text, its 32-bit data
 // word (a user role), image, indent, check state and tip.
 #include "host/component.h"
 #include "host/values.h"
+#include "templates/kind_data.h"
 
 #include <cstdint>
 
@@ -14,10 +15,7 @@ class QAbstractItemView;
 
 namespace zelvo::components {
 
-inline constexpr std::uint32_t kListViewLibraryNumber = 3;
-inline constexpr std::uint32_t kListViewTypeNumber = 4;
-inline constexpr host::TypeTag kListViewType = 0x00030004;
-static_assert(kListViewType == host::libraryTag(kListViewLibraryNumber, kListViewTypeNumber));
+using templates::kListViewType;
 
 const host::ComponentType& listViewType();
 

@@ -231,9 +231,7 @@ class Popup : public QWidget {
 class LunarDateBox : public KindObject {
  public:
   static host::ComponentObject* create(const host::CreateParams& p) {
-    auto data = templates::readCnCalendarData(p.data);
-    if (!data) return nullptr;
-    return new LunarDateBox(p, std::move(data).value());
+    return createFrom<LunarDateBox>(p, templates::readCnCalendarData);
   }
 
   LunarDateBox(const host::CreateParams& p, templates::CnCalendarData data)
@@ -709,25 +707,25 @@ void GridView::keyPressEvent(QKeyEvent* e) {
 // Descriptor
 
 constexpr host::PropertyRow kOwnProperties[] = {
-    {"日期", "Date", "the selected date", host::kDateTimeKind, nullptr},
-    {"农历年", "LunarYear", "lunar year", host::kWordKind2, nullptr},
-    {"农历月", "LunarMonth", "lunar month 1-12", host::kWordKind2, nullptr},
-    {"农历日", "LunarDay", "lunar day 1-30", host::kWordKind2, nullptr},
-    {"是否闰月", "IsLeapMonth", "in a leap month", host::kLogicalKind, nullptr},
-    {"模式", "Mode", "1 Gregorian, otherwise lunar view and selectors", host::kPickKind, nullptr},
-    {"干支年", "YearName", "stem and branch of the year", host::kTextKind, nullptr},
-    {"农历月名", "MonthName", "lunar month name", host::kTextKind, nullptr},
-    {"农历日名", "DayName", "lunar day name", host::kTextKind, nullptr},
-    {"生肖", "Zodiac", "zodiac animal of the year", host::kTextKind, nullptr},
-    {"节气", "SolarTerm", "solar term beginning that day", host::kTextKind, nullptr},
-    {"星期", "Weekday", "1 Monday .. 7 Sunday", host::kWordKind2, nullptr},
-    {"月天数", "MonthDays", "days of the lunar month", host::kWordKind2, nullptr},
-    {"年天数", "YearDays", "days of the lunar year", host::kWordKind2, nullptr},
-    {"", "", "", host::kWordKind2, nullptr},
-    {"", "", "", host::kWordKind2, nullptr},
-    {"", "", "", host::kWordKind2, nullptr},
-    {"格式", "Format", "display template, empty for the default", host::kTextKind, nullptr},
-    {"内容", "Text", "the display text", host::kTextKind, nullptr},
+    {"日期", "Date", "the selected date", kDateTimeKind, nullptr},
+    {"农历年", "LunarYear", "lunar year", kIntegerKind, nullptr},
+    {"农历月", "LunarMonth", "lunar month 1-12", kIntegerKind, nullptr},
+    {"农历日", "LunarDay", "lunar day 1-30", kIntegerKind, nullptr},
+    {"是否闰月", "IsLeapMonth", "in a leap month", kLogicalKind, nullptr},
+    {"模式", "Mode", "1 Gregorian, otherwise lunar view and selectors", kPickKind, nullptr},
+    {"干支年", "YearName", "stem and branch of the year", kTextKind, nullptr},
+    {"农历月名", "MonthName", "lunar month name", kTextKind, nullptr},
+    {"农历日名", "DayName", "lunar day name", kTextKind, nullptr},
+    {"生肖", "Zodiac", "zodiac animal of the year", kTextKind, nullptr},
+    {"节气", "SolarTerm", "solar term beginning that day", kTextKind, nullptr},
+    {"星期", "Weekday", "1 Monday .. 7 Sunday", kIntegerKind, nullptr},
+    {"月天数", "MonthDays", "days of the lunar month", kIntegerKind, nullptr},
+    {"年天数", "YearDays", "days of the lunar year", kIntegerKind, nullptr},
+    {"", "", "", kIntegerKind, nullptr},
+    {"", "", "", kIntegerKind, nullptr},
+    {"", "", "", kIntegerKind, nullptr},
+    {"格式", "Format", "display template, empty for the default", kTextKind, nullptr},
+    {"内容", "Text", "the display text", kTextKind, nullptr},
 };
 constexpr auto kProperties = propertyTable(kOwnProperties);
 static_assert(kProperties.size() == ldb::kDisplayText + 1);
@@ -762,8 +760,8 @@ const host::ComponentType& lunarDateBoxType() {
 }
 
 const host::SupportLibrary& lunarDateBoxLibrary() {
-  static const host::SupportLibrary library = {1, &lunarDateBoxType(), notifyDateBoxLibrary};
-  return library;
+  static const KindLibrary library({{kLunarDateBoxType, lunarDateBoxType()}}, notifyDateBoxLibrary);
+  return library.descriptor();
 }
 
 }  // namespace zelvo::components

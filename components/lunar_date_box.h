@@ -11,6 +11,7 @@
 #include "calendar/date_time.h"
 #include "host/component.h"
 #include "host/values.h"
+#include "templates/kind_data.h"
 
 #include <QPoint>
 #include <QRect>
@@ -22,8 +23,7 @@ class QWidget;
 
 namespace zelvo::components {
 
-inline constexpr std::uint32_t kLunarDateBoxTypeNumber = 1;
-inline constexpr host::TypeTag kLunarDateBoxType = 0x00040001;
+using templates::kLunarDateBoxType;
 
 const host::ComponentType& lunarDateBoxType();
 

@@ -360,9 +360,9 @@ class ButtonFace : public QAbstractButton {
 
 class PictureButton : public KindObject {
  public:
+  // Newer or broken data refuses.
   static PictureButton* create(const host::CreateParams& p) {
-    auto data = templates::readSuperBtnData(p.data);
-    return data ? new PictureButton(p, std::move(data).value()) : nullptr;  // newer or broken data refuses
+    return createFrom<PictureButton>(p, templates::readSuperBtnData);
   }
 
   PictureButton(const host::CreateParams& p, SuperBtnData data) : KindObject(p), data_(std::move(data)) {
@@ -588,34 +588,34 @@ void ButtonFace::changeEvent(QEvent* e) {
 // Descriptor
 
 constexpr host::PropertyRow kOwnProperties[] = {
-    {"BtnStyle", "BtnStyle", "frame: 0 flat, 1 raised 3D, 2 flat, rounded when hot", host::kPickKind, nullptr},
-    {"CheckBox", "CheckBox", "toggle mode", host::kLogicalKind, nullptr},
-    {"Checked", "Checked", "toggled state", host::kLogicalKind, nullptr},
-    {"AlignStyle", "AlignStyle", "picture left of, above or right of the caption", host::kPickKind, nullptr},
-    {"PressStyle", "PressStyle", "pressed offset (1, 1) or (0, 2)", host::kPickKind, nullptr},
-    {"DrawBorder", "DrawBorder", "edge when hot", host::kLogicalKind, nullptr},
-    {"DrawFocus", "DrawFocus", "focus rectangle in flat styles", host::kLogicalKind, nullptr},
-    {"PicOut", "PicOut", "normal picture", host::kBlobKind, nullptr},
-    {"TransColorOut", "TransColorOut", "transparent colour of the normal picture", host::kWordKind, nullptr},
-    {"PicIn", "PicIn", "hot and pressed picture", host::kBlobKind, nullptr},
-    {"TransColorIn", "TransColorIn", "transparent colour of the hot picture", host::kWordKind, nullptr},
-    {"PicDisabled", "PicDisabled", "disabled picture", host::kBlobKind, nullptr},
-    {"TransColorDisabled", "TransColorDisabled", "transparent colour of the disabled picture", host::kWordKind,
+    {"BtnStyle", "BtnStyle", "frame: 0 flat, 1 raised 3D, 2 flat, rounded when hot", kPickKind, nullptr},
+    {"CheckBox", "CheckBox", "toggle mode", kLogicalKind, nullptr},
+    {"Checked", "Checked", "toggled state", kLogicalKind, nullptr},
+    {"AlignStyle", "AlignStyle", "picture left of, above or right of the caption", kPickKind, nullptr},
+    {"PressStyle", "PressStyle", "pressed offset (1, 1) or (0, 2)", kPickKind, nullptr},
+    {"DrawBorder", "DrawBorder", "edge when hot", kLogicalKind, nullptr},
+    {"DrawFocus", "DrawFocus", "focus rectangle in flat styles", kLogicalKind, nullptr},
+    {"PicOut", "PicOut", "normal picture", kBlobKind, nullptr},
+    {"TransColorOut", "TransColorOut", "transparent colour of the normal picture", kWordKind, nullptr},
+    {"PicIn", "PicIn", "hot and pressed picture", kBlobKind, nullptr},
+    {"TransColorIn", "TransColorIn", "transparent colour of the hot picture", kWordKind, nullptr},
+    {"PicDisabled", "PicDisabled", "disabled picture", kBlobKind, nullptr},
+    {"TransColorDisabled", "TransColorDisabled", "transparent colour of the disabled picture", kWordKind,
      nullptr},
-    {"font", "font", "caption font", host::kFontKind, nullptr},
-    {"caption", "caption", "caption", host::kTextKind, nullptr},
-    {"DefaultColor", "DefaultColor", "system colours", host::kLogicalKind, nullptr},
-    {"FgColorOut", "FgColorOut", "normal text colour", host::kWordKind, nullptr},
-    {"BkColorOut", "BkColorOut", "normal background colour", host::kWordKind, nullptr},
-    {"FgColorIn", "FgColorIn", "hot text colour", host::kWordKind, nullptr},
-    {"BkColorIn", "BkColorIn", "hot background colour", host::kWordKind, nullptr},
-    {"FgColorFocus", "FgColorFocus", "focused text colour", host::kWordKind, nullptr},
-    {"BkColorFocus", "BkColorFocus", "focused background colour", host::kWordKind, nullptr},
-    {"StandardSound", "StandardSound", "sound option", host::kLogicalKind, nullptr},
-    {"OverSound", "OverSound", "sound when the pointer comes over", host::kBlobKind2, nullptr},
-    {"ClickSound", "ClickSound", "sound on a click", host::kBlobKind2, nullptr},
-    {"ToolTip", "ToolTip", "tip text", host::kTextKind, nullptr},
-    {"DefaultStyle", "DefaultStyle", "default push button", host::kLogicalKind, nullptr},
+    {"font", "font", "caption font", kFontKind, nullptr},
+    {"caption", "caption", "caption", kTextKind, nullptr},
+    {"DefaultColor", "DefaultColor", "system colours", kLogicalKind, nullptr},
+    {"FgColorOut", "FgColorOut", "normal text colour", kWordKind, nullptr},
+    {"BkColorOut", "BkColorOut", "normal background colour", kWordKind, nullptr},
+    {"FgColorIn", "FgColorIn", "hot text colour", kWordKind, nullptr},
+    {"BkColorIn", "BkColorIn", "hot background colour", kWordKind, nullptr},
+    {"FgColorFocus", "FgColorFocus", "focused text colour", kWordKind, nullptr},
+    {"BkColorFocus", "BkColorFocus", "focused background colour", kWordKind, nullptr},
+    {"StandardSound", "StandardSound", "sound option", kLogicalKind, nullptr},
+    {"OverSound", "OverSound", "sound when the pointer comes over", kMediaKind, nullptr},
+    {"ClickSound", "ClickSound", "sound on a click", kMediaKind, nullptr},
+    {"ToolTip", "ToolTip", "tip text", kTextKind, nullptr},
+    {"DefaultStyle", "DefaultStyle", "default push button", kLogicalKind, nullptr},
 };
 constexpr auto kProperties = propertyTable(kOwnProperties);
 static_assert(kProperties.size() == pb::kDefaultStyle + 1);
@@ -630,8 +630,8 @@ const host::ComponentType& pictureButtonType() {
 }
 
 const host::SupportLibrary& pictureButtonLibrary() {
-  static const host::SupportLibrary library = {1, &pictureButtonType(), notifyLibrary};
-  return library;
+  static const KindLibrary library({{kPictureButtonType, pictureButtonType()}});
+  return library.descriptor();
 }
 
 }  // namespace zelvo::components

@@ -10,13 +10,13 @@
 // none. The common tag property is the host's: the button never draws it.
 #include "host/component.h"
 #include "host/values.h"
+#include "templates/kind_data.h"
 
 #include <cstdint>
 
 namespace zelvo::components {
 
-inline constexpr std::uint32_t kPictureButtonTypeNumber = 1;
-inline constexpr host::TypeTag kPictureButtonType = 0x00060001;
+using templates::kPictureButtonType;
 
 const host::ComponentType& pictureButtonType();
 

@@ -7,18 +7,20 @@
 // argument 0; a reference to a component of another kind is refused with the
 // command's empty result. Indexes count from 0.
 #include "host/runtime_host.h"
+#include "templates/kind_data.h"
 
 #include <cstdint>
 
 namespace zelvo::components {
 
-inline constexpr host::TypeTag kEditBoxType = 0x00010005;
-inline constexpr host::TypeTag kLabelType = 0x0001000A;
-inline constexpr host::TypeTag kButtonType = 0x0001000B;
-inline constexpr host::TypeTag kCheckBoxType = 0x0001000C;
-inline constexpr host::TypeTag kRadioBoxType = 0x0001000D;
-inline constexpr host::TypeTag kComboBoxType = 0x0001000E;
-inline constexpr host::TypeTag kListBoxType = 0x0001000F;
+// The kinds' type tags, as templates store them.
+using templates::kButtonType;
+using templates::kCheckBoxType;
+using templates::kComboBoxType;
+using templates::kEditBoxType;
+using templates::kLabelType;
+using templates::kListBoxType;
+using templates::kRadioBoxType;
 
 // Events. Programmatic changes (property writes, commands) raise none.
 enum ControlEvent : std::int32_t {

@@ -2,18 +2,21 @@
 // The standard controls. Each kind file defines its descriptor; the standard
 // library (library 1) lists them by type number.
 #include "host/component.h"
+#include "host/values.h"
+#include "templates/kind_data.h"
 
 namespace zelvo::components {
 
-inline constexpr std::uint32_t kWindowTypeNumber = 1;     // 0x00010001
-inline constexpr std::uint32_t kEditBoxTypeNumber = 5;    // 0x00010005
-inline constexpr std::uint32_t kLabelTypeNumber = 10;     // 0x0001000A
-inline constexpr std::uint32_t kButtonTypeNumber = 11;    // 0x0001000B
-inline constexpr std::uint32_t kCheckBoxTypeNumber = 12;  // 0x0001000C
-inline constexpr std::uint32_t kRadioBoxTypeNumber = 13;  // 0x0001000D
-inline constexpr std::uint32_t kComboBoxTypeNumber = 14;  // 0x0001000E
-inline constexpr std::uint32_t kListBoxTypeNumber = 15;   // 0x0001000F
-inline constexpr std::uint32_t kTabTypeNumber = 21;       // 0x00010015
+// Type numbers within the library, from the kinds' type tags.
+inline constexpr std::uint32_t kWindowTypeNumber = host::typeNumber(templates::kWindowType);
+inline constexpr std::uint32_t kEditBoxTypeNumber = host::typeNumber(templates::kEditBoxType);
+inline constexpr std::uint32_t kLabelTypeNumber = host::typeNumber(templates::kLabelType);
+inline constexpr std::uint32_t kButtonTypeNumber = host::typeNumber(templates::kButtonType);
+inline constexpr std::uint32_t kCheckBoxTypeNumber = host::typeNumber(templates::kCheckBoxType);
+inline constexpr std::uint32_t kRadioBoxTypeNumber = host::typeNumber(templates::kRadioBoxType);
+inline constexpr std::uint32_t kComboBoxTypeNumber = host::typeNumber(templates::kComboBoxType);
+inline constexpr std::uint32_t kListBoxTypeNumber = host::typeNumber(templates::kListBoxType);
+inline constexpr std::uint32_t kTabTypeNumber = host::typeNumber(templates::kTabType);
 
 const host::ComponentType& windowType();
 const host::ComponentType& editBoxType();

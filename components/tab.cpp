@@ -51,9 +51,7 @@ QTabWidget::TabPosition qtPosition(std::uint32_t position) {
 class TabObject : public KindObject {
  public:
   static host::ComponentObject* create(const host::CreateParams& p) {
-    auto data = templates::readTabData(p.data);
-    if (!data) return nullptr;
-    return new TabObject(p, std::move(data).value());
+    return createFrom<TabObject>(p, templates::readTabData);
   }
 
   TabObject(const host::CreateParams& p, TabData data) : KindObject(p), data_(std::move(data)) {
@@ -174,10 +172,10 @@ class TabObject : public KindObject {
 };
 
 constexpr host::PropertyRow kOwnProperties[] = {
-    {"表头方向", "TabPosition", "", 1006, nullptr}, {"多行表头", "MultiLine", "", 1003, nullptr},
-    {"字体", "Font", "", 1013, nullptr},          {"子夹管理", "Pages", "", 1005, nullptr},
-    {"现行子夹", "CurrentPage", "", 1000, nullptr}, {"样式", "Style", "", 1000, nullptr},
-    {"不透明", "Opaque", "", 1003, nullptr},      {"底色", "BackColor", "", 1000, nullptr},
+    {"表头方向", "TabPosition", "", kPickKind, nullptr}, {"多行表头", "MultiLine", "", kLogicalKind, nullptr},
+    {"字体", "Font", "", kFontKind, nullptr},          {"子夹管理", "Pages", "", kTextKind, nullptr},
+    {"现行子夹", "CurrentPage", "", kWordKind, nullptr}, {"样式", "Style", "", kWordKind, nullptr},
+    {"不透明", "Opaque", "", kLogicalKind, nullptr},    {"底色", "BackColor", "", kWordKind, nullptr},
 };
 constexpr auto kProperties = propertyTable(kOwnProperties);
 

@@ -82,9 +82,7 @@ class WindowWidget : public QWidget {
 class WindowObject : public KindObject {
  public:
   static host::ComponentObject* create(const host::CreateParams& p) {
-    auto data = templates::readWindowData(p.data);
-    if (!data) return nullptr;
-    return new WindowObject(p, std::move(data).value());
+    return createFrom<WindowObject>(p, templates::readWindowData);
   }
 
   WindowObject(const host::CreateParams& p, WindowData data) : KindObject(p), data_(std::move(data)) {
@@ -336,30 +334,30 @@ void WindowWidget::paintEvent(QPaintEvent* e) {
 }
 
 constexpr host::PropertyRow kOwnProperties[] = {
-    {"标题", "Caption", "", 1005, nullptr},
-    {"边框", "Border", "", 1006, nullptr},
-    {"底色", "BackColor", "", 1000, nullptr},
-    {"底图", "Picture", "", 1009, nullptr},
-    {"底图方式", "PictureMode", "", 1006, nullptr},
-    {"数据", "Data", "", 1009, nullptr},
-    {"设置14", "Setting14", "", 1000, nullptr},
-    {"控制按钮", "ControlBox", "", 1003, nullptr},
-    {"最大化按钮", "MaxButton", "", 1003, nullptr},
-    {"最小化按钮", "MinButton", "", 1003, nullptr},
-    {"位置", "WindowState", "", 1006, nullptr},
-    {"可否关闭", "CloseButton", "", 1003, nullptr},
-    {"图标", "Icon", "", 1009, nullptr},
-    {"设置21", "Setting21", "", 1000, nullptr},
-    {"设置22", "Setting22", "", 1000, nullptr},
-    {"设置23", "Setting23", "", 1000, nullptr},
-    {"文本24", "Text24", "", 1005, nullptr},
-    {"设置25", "Setting25", "", 1000, nullptr},
-    {"在任务条中显示", "ShowInTaskbar", "", 1003, nullptr},
-    {"设置27", "Setting27", "", 1000, nullptr},
-    {"设置28", "Setting28", "", 1000, nullptr},
-    {"总在最前", "TopMost", "", 1003, nullptr},
-    {"设置30", "Setting30", "", 1000, nullptr},
-    {"文本31", "Text31", "", 1005, nullptr},
+    {"标题", "Caption", "", kTextKind, nullptr},
+    {"边框", "Border", "", kPickKind, nullptr},
+    {"底色", "BackColor", "", kWordKind, nullptr},
+    {"底图", "Picture", "", kBlobKind, nullptr},
+    {"底图方式", "PictureMode", "", kPickKind, nullptr},
+    {"数据", "Data", "", kBlobKind, nullptr},
+    {"设置14", "Setting14", "", kWordKind, nullptr},
+    {"控制按钮", "ControlBox", "", kLogicalKind, nullptr},
+    {"最大化按钮", "MaxButton", "", kLogicalKind, nullptr},
+    {"最小化按钮", "MinButton", "", kLogicalKind, nullptr},
+    {"位置", "WindowState", "", kPickKind, nullptr},
+    {"可否关闭", "CloseButton", "", kLogicalKind, nullptr},
+    {"图标", "Icon", "", kBlobKind, nullptr},
+    {"设置21", "Setting21", "", kWordKind, nullptr},
+    {"设置22", "Setting22", "", kWordKind, nullptr},
+    {"设置23", "Setting23", "", kWordKind, nullptr},
+    {"文本24", "Text24", "", kTextKind, nullptr},
+    {"设置25", "Setting25", "", kWordKind, nullptr},
+    {"在任务条中显示", "ShowInTaskbar", "", kLogicalKind, nullptr},
+    {"设置27", "Setting27", "", kWordKind, nullptr},
+    {"设置28", "Setting28", "", kWordKind, nullptr},
+    {"总在最前", "TopMost", "", kLogicalKind, nullptr},
+    {"设置30", "Setting30", "", kWordKind, nullptr},
+    {"文本31", "Text31", "", kTextKind, nullptr},
 };
 constexpr auto kProperties = propertyTable(kOwnProperties);
 

@@ -73,14 +73,22 @@ Operation operationOf(ComponentInterface iface, InterfaceCode code) {
   return iface == nullptr ? nullptr : reinterpret_cast<Operation>(iface(code));
 }
 
-// Low 16 bits of a property row's kind word.
+// Low 16 bits of a property row's kind word: how the host passes the value.
 enum PropertyKind : std::uint16_t {
-  kWordKind = 1000, kWordKind2 = 1001, kDoubleKind = 1002, kLogicalKind = 1003,
-  kDateTimeKind = 1004, kPickKind = 1006, kBlobKind = 1009, kBlobKind2 = 1010,
-  kPointerKind = 1011, kBlobKind3 = 1012, kFontKind = 1013, kWordKind3 = 1014,
-  kWordKind4 = 1015, kWordKind5 = 1017, kBlobKind4 = 1023, kBlobKind5 = 1024,
+  kWordKind = 1000,      // a word as is: positions, sizes, colours, settings
+  kIntegerKind = 1001,   // a number of the kind's own: an item index, a lunar year
+  kDoubleKind = 1002, kLogicalKind = 1003, kDateTimeKind = 1004,
   kTextKind = 1005,
+  kPickKind = 1006,      // an index into a pick list: a negative write stores 0
+  kBlobKind = 1009,      // a byte set: a picture, records, data
+  kMediaKind = 1010,     // a byte set of media: an image list, a sound
+  kPointerKind = 1011,   // a byte set whose first word is a mouse pointer code
+  kFontKind = 1013,
+  kItemListKind = 1016,  // a text: items joined by CR LF
 };
+// Kinds no kind of ours declares, passed as words or as byte sets.
+inline constexpr std::uint16_t kFurtherWordKinds[] = {1014, 1015, 1017};
+inline constexpr std::uint16_t kFurtherBlobKinds[] = {1012, 1023, 1024};
 
 struct PropertyRow {
   const char* name;
@@ -90,10 +98,11 @@ struct PropertyRow {
   const char* pickList;
 };
 
-// Type flags the host tests.
-inline constexpr std::uint32_t kTypeRaisesEvents = 0x44;
-inline constexpr std::uint32_t kTypeFlag40 = 0x40;
-inline constexpr std::uint32_t kTypeFlag04 = 0x04;
+// Type flags the host tests. Either event bit lets a type raise events;
+// service 2029 tells a library which of the two a type carries.
+inline constexpr std::uint32_t kTypeEventClass1 = 0x40;  // service 2029 answers 1
+inline constexpr std::uint32_t kTypeEventClass2 = 0x04;  // service 2029 answers 2, before class 1
+inline constexpr std::uint32_t kTypeRaisesEvents = kTypeEventClass1 | kTypeEventClass2;
 inline constexpr std::uint32_t kTypeOwnVisibility = 0x8000;
 inline constexpr std::uint32_t kTypeNotifyParentOnRecreate = 0x100000;
 

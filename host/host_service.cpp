@@ -133,8 +133,8 @@ std::uint64_t hostService(std::uint32_t code, std::uintptr_t p1, std::uintptr_t 
     case kServiceTypeClass: {
       const ComponentType* t = findType(static_cast<TypeTag>(p1));
       if (t == nullptr) return 0;
-      if (t->flags & kTypeFlag04) return 2;
-      if (t->flags & kTypeFlag40) return 1;
+      if (t->flags & kTypeEventClass2) return 2;
+      if (t->flags & kTypeEventClass1) return 1;
       return 0;
     }
     case kServiceRunMode: return s.runMode;

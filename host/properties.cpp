@@ -48,11 +48,11 @@ Target find(WindowId window, ComponentId component) {
 }
 
 bool isWordKind(std::uint16_t k) {
-  return k == 1000 || k == 1001 || k == 1006 || k == 1014 || k == 1015 || k == 1017;
+  return k == kWordKind || k == kIntegerKind || k == kPickKind || std::ranges::count(kFurtherWordKinds, k) > 0;
 }
-bool isEightByteKind(std::uint16_t k) { return k == 1002 || k == 1004; }
+bool isEightByteKind(std::uint16_t k) { return k == kDoubleKind || k == kDateTimeKind; }
 bool isBlobKind(std::uint16_t k) {
-  return k == 1009 || k == 1010 || k == 1012 || k == 1023 || k == 1024 || k == 1011;
+  return k == kBlobKind || k == kMediaKind || k == kPointerKind || std::ranges::count(kFurtherBlobKinds, k) > 0;
 }
 
 const PropertyRow& ownRow(const Target& t, std::int32_t property, const ComponentType*& type) {
