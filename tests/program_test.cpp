@@ -24,6 +24,7 @@
 #include "templates/template_format.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
@@ -66,10 +67,7 @@ class ProgramTest : public ::testing::Test {
     initialise(programHeader());
 
     ProgramServices services;
-    services.ticks = [this] {
-      if (onTick) onTick();
-      return tick += 17;
-    };
+    services.ticks = [this] { return tick += 17; };
     services.sleep = [this](std::uint32_t ms) {
       sleeps.push_back(ms);
       if (onSleep) onSleep(sleeps.size());
@@ -86,9 +84,10 @@ class ProgramTest : public ::testing::Test {
 
     startProgram();
     ASSERT_TRUE(isWindowLoaded(kMainWindow));
-    // The form's first activation (which opens the consult window) waits for its first paint.
-    static_cast<void>(QTest::qWaitFor([] { return isWindowLoaded(kConsultWindow); }, 1000));
-    shown.clear();  // the consult window's message if the window got activated
+    // The form's first activation (which opens the consult window) waits for
+    // its first paint; the tests start once it has come.
+    ASSERT_TRUE(QTest::qWaitFor([] { return isWindowLoaded(kConsultWindow); }, 30000));
+    shown.clear();  // the consult window's message
   }
 
   void TearDown() override {
@@ -167,7 +166,6 @@ class ProgramTest : public ::testing::Test {
   std::uint32_t tick = 1000;
   std::vector<std::uint32_t> sleeps;
   std::function<void(std::size_t)> onSleep;
-  std::function<void()> onTick;  // a step draws its score from the ticks
   std::vector<std::string> opened;
   std::vector<Shown> shown;
   std::deque<int> answers;
@@ -213,12 +211,13 @@ TEST_F(ProgramTest, WindowsShowTheProgramsIcon) {
   EXPECT_GT(top.green(), top.red() + 60) << top.name().toStdString();
 }
 
-// Pixels darker than the form's light faces inside `area`: drawn text and lines.
+// Pixels darker than the form's light faces inside `area`: drawn text, grey
+// text too, and lines.
 int darkPixels(const QImage& image, QRect area) {
   int n = 0;
   area &= image.rect();
   for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) n += image.pixelColor(x, y).lightness() < 128;
+    for (int x = area.left(); x <= area.right(); ++x) n += image.pixelColor(x, y).lightness() < 192;
   return n;
 }
 
@@ -267,7 +266,8 @@ TEST_F(ProgramTest, TheRenderedFormShowsWhatItsTemplateHolds) {
                                           static_cast<int>(button.value().picOut.size()));
   ASSERT_FALSE(picture.isNull());
   const QRect face = areaOf(main::kStart, 0);
-  const QPoint offset = face.center() - picture.rect().center();
+  const QSize room = face.size() - picture.size();
+  const QPoint offset = face.topLeft() + QPoint(room.width() / 2, room.height() / 2);
   int differing = 0;
   for (int y = 4; y < picture.height() - 4; y += 6)
     for (int x = 4; x < picture.width() - 4; x += 6) {
@@ -408,12 +408,15 @@ TEST_F(ProgramTest, FixedCharacterModeAndTheOptionCheckBoxes) {
 
 TEST_F(ProgramTest, NoSexSelectedListsOneEmptyLineUntilStopped) {
   host::setProperty(kMainWindow, main::kBoy, components::checkBox::kChecked, -1, 0);
-  // The run makes no progress after the first line; a click stops it once
-  // it has drawn scores for twenty more steps' worth.
-  int ticksAfterFirstRow = 0;
-  onTick = [&] {
-    if (sleeps.size() == 1 && ++ticksAfterFirstRow == 20) QTimer::singleShot(0, [this] { clickStart(); });
-  };
+  // The run makes no progress after the first line. A click stops it once a
+  // later step listed nothing and waits for events (the loop blocks).
+  bool clicked = false;
+  QObject waits;
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &waits, [&] {
+    if (sleeps.size() != 1 || clicked) return;
+    clicked = true;
+    QTimer::singleShot(0, [this] { clickStart(); });
+  });
   answers = {platform::kYes};
   clickStart();
   const std::vector<Row> rows = nameRows();
