@@ -6,6 +6,7 @@
 #include <lunar-date/lunar-date.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,10 @@ TEST(CalendarPeer, AgreesWithLiblunarDateExceptKnownMonths) {
   };
   std::vector<std::pair<std::string, std::string>> disagreeing;
 
-  ::LunarDate* peer = lunar_date_new();
+  // A GObject: lunar_date_free of this library version leaves it allocated.
+  const std::unique_ptr<::LunarDate, void (*)(::LunarDate*)> owner(lunar_date_new(),
+                                                                   [](::LunarDate* d) { g_object_unref(d); });
+  ::LunarDate* peer = owner.get();
   zc::SolarDate day{1901, 2, 19};
   int days = 0;
   for (; zc::CompareDates(day, {2048, 12, 31}) <= 0; zc::StepDays(day, 1)) {
@@ -72,7 +76,6 @@ TEST(CalendarPeer, AgreesWithLiblunarDateExceptKnownMonths) {
     else
       disagreeing.emplace_back(iso(day), iso(day));
   }
-  lunar_date_free(peer);
 
   EXPECT_EQ(days, 54008);  // 1901-02-19 to 2048-12-31
   EXPECT_EQ(disagreeing, known);
