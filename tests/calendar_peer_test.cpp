@@ -6,7 +6,6 @@
 #include <lunar-date/lunar-date.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,10 +53,10 @@ TEST(CalendarPeer, AgreesWithLiblunarDateExceptKnownMonths) {
   };
   std::vector<std::pair<std::string, std::string>> disagreeing;
 
-  // A GObject: lunar_date_free of this library version leaves it allocated.
-  const std::unique_ptr<::LunarDate, void (*)(::LunarDate*)> owner(lunar_date_new(),
-                                                                   [](::LunarDate* d) { g_object_unref(d); });
-  ::LunarDate* peer = owner.get();
+  // One date object for the process, never released: with this library
+  // version lunar_date_free leaves the object allocated, and its finaliser
+  // the blocks its initialiser allocated.
+  static ::LunarDate* const peer = lunar_date_new();
   zc::SolarDate day{1901, 2, 19};
   int days = 0;
   for (; zc::CompareDates(day, {2048, 12, 31}) <= 0; zc::StepDays(day, 1)) {
