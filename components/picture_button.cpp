@@ -15,6 +15,7 @@
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -349,6 +350,13 @@ class ButtonFace : public QAbstractButton {
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     setDown(false);
     e->accept();
+  }
+  // Return and Enter press the focused button, as they do the other buttons;
+  // Space keeps its own press and release.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return QAbstractButton::keyPressEvent(e);
+    e->accept();
+    if (!e->isAutoRepeat()) click();
   }
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;

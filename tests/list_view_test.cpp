@@ -380,23 +380,25 @@ QString tipAt(QPoint at) {
   return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-TEST_F(ListView, ItemHooksGiveTipsAndHearDoubleClicksBeforeTheEvent) {
+TEST_F(ListView, ItemHooksGiveTipsAndHearActivationsBeforeTheEvent) {
   append("李明 [95分]", 95);
   append("李亮 [88分]", 88);
   std::vector<std::string> heard;
   ItemHooks hooks;
   hooks.tip = [](std::string_view gbk) { return "<b>" + utf8Of(gbk) + "</b>"; };
-  hooks.doubleClicked = [&](std::string_view gbk) {
-    heard.push_back(utf8Of(gbk) + (count(kLvActivated) == 0 ? " before" : " after"));
-  };
+  // Each with the number of activation events raised before it.
+  hooks.activated = [&](std::string_view gbk) { heard.push_back(utf8Of(gbk) + " " + std::to_string(count(kLvActivated))); };
   EXPECT_TRUE(tipAt(itemCentre(1)).isEmpty());  // no hooks yet: no tip
   setItemHooks(kMain, kList, hooks);
   EXPECT_EQ(tipAt(itemCentre(1)), QStringLiteral("<b>李亮 [88分]</b>"));
   EXPECT_TRUE(tipAt(QPoint(400, 340)).isEmpty());  // beside the items
   doubleClick(view()->viewport(), Qt::LeftButton, itemCentre(0));
   doubleClick(view()->viewport(), Qt::LeftButton, QPoint(400, 340));  // no item: nothing heard
-  EXPECT_EQ(heard, std::vector<std::string>{"李明 [95分] before"});
-  EXPECT_EQ(count(kLvActivated), 2);
+  // The keys speak of the current item, not of the one last double-clicked.
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, itemCentre(1));
+  QTest::keyClick(view(), Qt::Key_Return);
+  EXPECT_EQ(heard, (std::vector<std::string>{"李明 [95分] 0", "李亮 [88分] 2"}));
+  EXPECT_EQ(count(kLvActivated), 3);
   // Hooks follow the item view when the view type changes, and leave when removed.
   setProperty(kMain, kList, kLvViewType, -1, 3);
   EXPECT_EQ(tipAt(itemCentre(0)), QStringLiteral("<b>李明 [95分]</b>"));

@@ -635,6 +635,52 @@ TEST_F(ProgramTest, NameListsShowDetailsAsTipsAndOnTheConsultWindowsOwnPage) {
   EXPECT_NE(page.find(details.pinyin), std::string::npos);
 }
 
+TEST_F(ProgramTest, TheKeyboardStartsARunAndOpensTheDetailsOfTheCurrentName) {
+  struct AsRoot {  // no remote page: the consult window shows its own
+    AsRoot() { platform::substituteRunningAsRoot(true); }
+    ~AsRoot() { platform::substituteRunningAsRoot(std::nullopt); }
+  } asRoot;
+  if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
+  setText(main::kThreshold, components::editBox::kContent, "90");
+  widget(main::kStart)->setFocus();
+  QTest::keyClick(widget(main::kStart), Qt::Key_Return);
+  const std::vector<Row> rows = nameRows();
+  ASSERT_EQ(rows.size(), 50u);
+  EXPECT_TRUE(idle());
+  const auto nameOf = [](const std::string& line) { return u(engine::candidateName(g(line.c_str()))); };
+
+  // A double-click on row 3, then an arrow key and Return: the new current
+  // row's details, not row 3's.
+  QAbstractItemView* v = components::listViewItemView(liveObject(kMainWindow, main::kNames));
+  ASSERT_NE(v, nullptr);
+  const QPoint at = v->visualRect(v->model()->index(3, 0)).center();
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(isWindowLoaded(kConsultWindow));
+  EXPECT_NE(consultPageHtml(QString::fromStdString(nameOf(rows[3].line))).find(nameOf(rows[3].line)), std::string::npos);
+  v->setFocus();
+  QTest::keyClick(v, Qt::Key_Down);
+  const int current = v->currentIndex().row();
+  ASSERT_TRUE(current > 3 && current < 50) << current;
+  const std::string now = nameOf(rows[std::size_t(current)].line);
+  QTest::keyClick(v, Qt::Key_Return);
+  EXPECT_NE(consultPageHtml(QString::fromStdString(now)).find(now), std::string::npos);
+
+  // Enter in the high-score list opens the closed window on its current name.
+  destroyWindow(kConsultWindow);
+  auto* best = qobject_cast<QAbstractItemView*>(widget(main::kHighScores));
+  ASSERT_NE(best, nullptr);
+  const std::vector<Row> high = highScores();
+  std::size_t k = 0;
+  while (k < high.size() && nameOf(high[k].line) == now) ++k;
+  ASSERT_LT(k, high.size());
+  QTest::mouseClick(best->viewport(), Qt::LeftButton, {}, best->visualRect(best->model()->index(int(k), 0)).center());
+  best->setFocus();
+  QTest::keyClick(best, Qt::Key_Enter);
+  ASSERT_TRUE(isWindowLoaded(kConsultWindow));
+  EXPECT_NE(consultPageHtml(QString::fromStdString(nameOf(high[k].line))).find(nameOf(high[k].line)), std::string::npos);
+}
+
 TEST_F(ProgramTest, TheExitPromptOpensTheVendorPageOnlyOnYesAndAlwaysCloses) {
   answers = {platform::kNo};
   widget(0)->close();
