@@ -99,7 +99,7 @@ def find(root, role, name=None, pattern=None):
 
 def action(node, wanted):
     for i in range(Atspi.Action.get_n_actions(node)):
-        if Atspi.Action.get_name(node, i).lower() == wanted:
+        if Atspi.Action.get_action_name(node, i).lower() == wanted:
             return i
     return None
 
