@@ -150,23 +150,29 @@ def answer_message(app, seconds):
     press(wait_for("a message box", seconds, box))
 
 
-def heard(listen_for, seconds, until, act, sources=None):
-    """Listens, then does `act()` (once the program knows of the listener:
-    it sends only events someone listens for) and runs the event loop until
-    `until()` holds; the role and name of each event's source, the sources
-    themselves into `sources`."""
-    names = []
+# The events heard, by kind: (role, name, source). The program sends only
+# the kinds someone listens for, and learns of a listener a moment later, so
+# the listeners are there from the start.
+EVENTS = {"object:property-change:accessible-name": [], "object:state-changed:focused": []}
 
+
+def listen():
     def on_event(event):
         try:
-            names.append((event.source.get_role_name(), event.source.get_name()))
-            if sources is not None:
-                sources.append(event.source)
+            if event.type in EVENTS:
+                EVENTS[event.type].append((event.source.get_role_name(), event.source.get_name(), event.source))
         except GLib.Error:
             pass
     listener = Atspi.EventListener.new(on_event)
-    listener.register(listen_for)
-    time.sleep(0.5)
+    for kind in EVENTS:
+        listener.register(kind)
+    return listener
+
+
+def heard(kind, seconds, until, act):
+    """Does `act()` and runs the event loop until `until()` holds or the time
+    is up; the (role, name, source) of each event of the kind since `act()`."""
+    EVENTS[kind].clear()
     act()
     end = time.monotonic() + seconds
 
@@ -177,12 +183,12 @@ def heard(listen_for, seconds, until, act, sources=None):
         return True
     GLib.timeout_add(200, check)
     Atspi.event_main()
-    listener.deregister(listen_for)
-    return names
+    return list(EVENTS[kind])
 
 
 def main():
     pid = int(sys.argv[1])
+    listener = listen()  # noqa: F841 (kept for the whole walk)
     app = wait_for("the program on the bus", 60, lambda: application(pid))
     answer_message(app, 60)  # the consult window's greeting
     main_window = wait_for("the main window", 30, lambda: find(app, "frame", MAIN_TITLE))
@@ -220,9 +226,9 @@ def main():
     if start is not None:
         names = heard("object:property-change:accessible-name", 60,
                       lambda: any(w.get_name() == "信息：" for w in children(app)), lambda: press(start))
-        if ("push button", "停止") not in names:
-            fail(f"no name change to 停止 heard: {names[:10]}")
-        if not any(role == "label" and name for role, name in names):
+        if not any(role == "push button" and name == "停止" for role, name, _ in names):
+            fail(f"no name change to 停止 heard: {[n[:2] for n in names[:10]]}")
+        if not any(role == "label" and name for role, name, _ in names):
             fail("the count line's changes were not sent")
         answer_message(app, 10)
         wait_for("the start button's name back", 10, lambda: start.get_name() == "开始取名" or None)
@@ -233,10 +239,10 @@ def main():
     # The pop-up grid is named by the day the keys are on, and says each move.
     box = found.get("出生日期")
     if box is not None:
-        focused = []
-        heard("object:state-changed:focused", 10, lambda: any(n.get_role_name() == "table cell" for n in focused),
-              lambda: press(box), focused)
-        grid = next((n for n in focused if n.get_role_name() == "table cell"), None)
+        focused = heard("object:state-changed:focused", 10,
+                        lambda: any(role == "table cell" for role, _, _ in EVENTS["object:state-changed:focused"]),
+                        lambda: press(box))
+        grid = next((node for role, _, node in focused if role == "table cell"), None)
         if grid is None:
             fail("the pop-up's grid took no focus")
         else:
@@ -245,8 +251,8 @@ def main():
                 fail(f"the grid says {first!r}")
             moves = heard("object:property-change:accessible-name", 5, lambda: grid.get_name() != first,
                           lambda: subprocess.run(["xdotool", "key", "Right"], check=False))
-            if not any(role == "table cell" and name != first and SPOKEN_DAY.match(name) for role, name in moves):
-                fail(f"no move of the grid heard: {moves}")
+            if not any(role == "table cell" and name != first and SPOKEN_DAY.match(name) for role, name, _ in moves):
+                fail(f"no move of the grid heard: {[n[:2] for n in moves]}")
 
     if failures:
         sys.exit(1)
