@@ -402,13 +402,14 @@ class PictureButton : public KindObject {
     paintButton(p, {layout, colours_, slots_, caption_, face_->palette()});
   }
 
-  // Pointer movement over the button while its window is active makes it hot.
   // A screen reader's name: the caption, or for a picture-only button its tag
   // (which says what the picture shows); a change is announced by Qt.
   void applyAccessibleName() {
     const QString name = caption_.isEmpty() ? face_->property(host::kTagProperty).toString() : caption_;
     if (face_->accessibleName() != name) face_->setAccessibleName(name);
   }
+
+  // Pointer movement over the button while its window is active makes it hot.
   void track(QPointF position) {
     if (hot_ || !face_->isActiveWindow() || !face_->rect().contains(position.toPoint())) return;
     hot_ = true;

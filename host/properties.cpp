@@ -249,6 +249,7 @@ void recreate(const Target& t, const ComponentType* type) {
     fail(msg::kNoSuchWindowOrComponent);
   }
   QWidget* newWidget = fresh->widget();
+  publishRecord(newWidget, *t.record);
   newWidget->setGeometry(geometry);
   moveMembers(t, fresh);
   newWidget->stackUnder(oldWidget);
