@@ -8,6 +8,7 @@
 #include "components/kind_support.h"
 #include "components/libraries.h"
 #include "host/host_service.h"
+#include "platform/picture_renditions.h"
 #include "platform/qtext.h"
 #include "templates/kind_data.h"
 
@@ -42,34 +43,56 @@ enum SlotIndex : int { kSlotIn = 0, kSlotOut = 1, kSlotDisabled = 2, kNoSlot = -
 
 // A picture with its transparent colour taken out, and the shape that the
 // disabled look embosses: every opaque pixel that is not (nearly) white, as
-// the platform turns a colour bitmap into a monochrome one.
+// the platform turns a colour bitmap into a monochrome one. A picture with a
+// registered larger rendition keeps that too, for high-density screens.
 struct PictureSlot {
   QPixmap picture;  // null: the slot is empty
   QImage ink;       // Alpha8, opaque where the disabled look draws
+  QPixmap dense;    // null: no larger rendition; else its device pixel ratio is its scale
   bool filled() const { return !picture.isNull(); }
 };
 
 bool nearWhite(QRgb p) { return qRed(p) >= 0xF0 && qGreen(p) >= 0xF0 && qBlue(p) >= 0xF0; }
+
+// The picture as ARGB with the transparent colour (if any) made transparent.
+QImage keyedOut(const QImage& picture, std::uint32_t transparent) {
+  QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  if (transparent == kDefaultColour) return image;
+  const QRgb key = colourFrom(transparent).rgb() & RGB_MASK;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((line[x] & RGB_MASK) == key) line[x] = 0;
+  }
+  return image;
+}
+
+// The rendition registered for these bytes, if it shows the same picture:
+// exactly its scale times the designed size.
+QPixmap denseRendition(const templates::Bytes& bytes, QSize designed, std::uint32_t transparent) {
+  const QImage larger = platform::pictureRendition(bytes);
+  if (larger.isNull() || larger.deviceIndependentSize() != QSizeF(designed)) return {};
+  QPixmap dense = QPixmap::fromImage(keyedOut(larger, transparent));
+  dense.setDevicePixelRatio(larger.devicePixelRatio());
+  return dense;
+}
 
 PictureSlot makeSlot(const templates::Bytes& bytes, std::uint32_t transparent) {
   if (bytes.empty()) return {};
   const std::unique_ptr<QPixmap> decoded(host::toPointer<QPixmap>(
       callHost(host::kServicePicture, reinterpret_cast<std::uintptr_t>(bytes.data()), bytes.size())));
   if (!decoded) return {};  // not a picture the service knows: the slot stays empty
-  QImage image = decoded->toImage().convertToFormat(QImage::Format_ARGB32);
+  QImage image = keyedOut(decoded->toImage(), transparent);
   QImage ink(image.size(), QImage::Format_Alpha8);
   ink.fill(0);
-  const bool keyed = transparent != kDefaultColour;
-  const QRgb key = colourFrom(transparent).rgb() & RGB_MASK;
   for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     uchar* inkLine = ink.scanLine(y);
-    for (int x = 0; x < image.width(); ++x) {
-      if (keyed && (line[x] & RGB_MASK) == key) line[x] = 0;
+    for (int x = 0; x < image.width(); ++x)
       if (qAlpha(line[x]) >= 128 && !nearWhite(line[x])) inkLine[x] = 0xFF;
-    }
   }
-  return {QPixmap::fromImage(std::move(image)), std::move(ink)};
+  QPixmap dense = denseRendition(bytes, image.size(), transparent);
+  return {QPixmap::fromImage(std::move(image)), std::move(ink), std::move(dense)};
 }
 
 // ---------------------------------------------------------------------------
@@ -272,6 +295,21 @@ void drawFocusRect(QPainter& p, const QRect& r) {
   p.restore();
 }
 
+// The designed picture where a designed pixel is a device pixel; where it
+// covers more (a denser screen, or a painting scaled up), its larger
+// rendition, if it has one, in the same place and size.
+void drawPicture(QPainter& p, QPoint at, const PictureSlot& slot) {
+  const qreal ratio = p.deviceTransform().mapRect(QRectF(0, 0, 1, 1)).width();
+  if (ratio <= 1.0 || slot.dense.isNull()) {
+    p.drawPixmap(at, slot.picture);
+    return;
+  }
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform);  // at ratios between the two sizes
+  p.drawPixmap(QRectF(at, slot.dense.deviceIndependentSize()), slot.dense, QRectF(slot.dense.rect()));
+  p.restore();
+}
+
 struct PaintInputs {
   const Layout& layout;
   const Colours& colours;
@@ -308,7 +346,7 @@ void paintButton(QPainter& p, const PaintInputs& in) {
       drawInk(p, l.picture + QPoint(1, 1), slot.ink, in.palette.color(QPalette::Light));
       drawInk(p, l.picture, slot.ink, in.palette.color(QPalette::Dark));
     } else {
-      p.drawPixmap(l.picture, slot.picture);
+      drawPicture(p, l.picture, slot);
     }
   }
 
