@@ -48,7 +48,13 @@ enum SlotIndex : int { kSlotIn = 0, kSlotOut = 1, kSlotDisabled = 2, kNoSlot = -
 struct PictureSlot {
   QPixmap picture;  // null: the slot is empty
   QImage ink;       // Alpha8, opaque where the disabled look draws
-  QPixmap dense;    // null: no larger rendition; else its device pixel ratio is its scale
+  // The larger rendition, looked up at the first paint that needs it (so a
+  // screen of ratio 1 never decodes one); null when there is none, else its
+  // device pixel ratio is its scale.
+  templates::Bytes bytes;
+  std::uint32_t transparent = kDefaultColour;
+  bool denseLooked = false;
+  QPixmap dense;
   bool filled() const { return !picture.isNull(); }
 };
 
@@ -67,15 +73,19 @@ QImage keyedOut(const QImage& picture, std::uint32_t transparent) {
   return image;
 }
 
-// The rendition registered for these bytes, if it shows the same picture:
-// exactly its scale times the designed size.
-QPixmap denseRendition(const templates::Bytes& bytes, QSize designed, std::uint32_t transparent) {
-  const QImage larger = platform::pictureRendition(bytes);
-  if (larger.isNull() || larger.deviceIndependentSize() != QSizeF(designed)) return {};
-  QPixmap dense = QPixmap::fromImage(keyedOut(larger, transparent));
-  dense.setDevicePixelRatio(larger.devicePixelRatio());
-  return dense;
+// The rendition registered for the slot's bytes, if it shows the same
+// picture: exactly its scale times the designed size.
+void lookUpDense(PictureSlot& slot) {
+  if (slot.denseLooked || !slot.filled()) return;
+  slot.denseLooked = true;
+  const QImage larger = platform::pictureRendition(slot.bytes);
+  if (larger.isNull() || larger.deviceIndependentSize() != QSizeF(slot.picture.size())) return;
+  slot.dense = QPixmap::fromImage(keyedOut(larger, slot.transparent));
+  slot.dense.setDevicePixelRatio(larger.devicePixelRatio());
 }
+
+// Device pixels per designed pixel where the painter draws.
+qreal devicePixels(const QPainter& p) { return p.deviceTransform().mapRect(QRectF(0, 0, 1, 1)).width(); }
 
 PictureSlot makeSlot(const templates::Bytes& bytes, std::uint32_t transparent) {
   if (bytes.empty()) return {};
@@ -91,8 +101,7 @@ PictureSlot makeSlot(const templates::Bytes& bytes, std::uint32_t transparent) {
     for (int x = 0; x < image.width(); ++x)
       if (qAlpha(line[x]) >= 128 && !nearWhite(line[x])) inkLine[x] = 0xFF;
   }
-  QPixmap dense = denseRendition(bytes, image.size(), transparent);
-  return {QPixmap::fromImage(std::move(image)), std::move(ink), std::move(dense)};
+  return {QPixmap::fromImage(std::move(image)), std::move(ink), bytes, transparent, false, {}};
 }
 
 // ---------------------------------------------------------------------------
@@ -299,8 +308,7 @@ void drawFocusRect(QPainter& p, const QRect& r) {
 // covers more (a denser screen, or a painting scaled up), its larger
 // rendition, if it has one, in the same place and size.
 void drawPicture(QPainter& p, QPoint at, const PictureSlot& slot) {
-  const qreal ratio = p.deviceTransform().mapRect(QRectF(0, 0, 1, 1)).width();
-  if (ratio <= 1.0 || slot.dense.isNull()) {
+  if (devicePixels(p) <= 1.0 || slot.dense.isNull()) {
     p.drawPixmap(at, slot.picture);
     return;
   }
@@ -426,6 +434,8 @@ class PictureButton : public KindObject {
 
   void paint(QPainter& p) {
     if (data_.defaultColor != 0) colours_ = systemColours(face_->palette());
+    if (devicePixels(p) > 1.0)
+      for (PictureSlot& slot : slots_) lookUpDense(slot);
     PaintState s;
     s.pressed = face_->isDown() || face_->isChecked();
     s.hot = hot_;
