@@ -621,50 +621,59 @@ QRect scaled(const QRect& r, double ratio) {
   return QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toRect();
 }
 
-// The start button's own pictures, with the rendition the program registers:
-// at ratio 1 the designed bitmap pixel for pixel; at 1.5 and 2 the caption's
-// edges as steep as at 1 and not all on one parity, where the designed bitmap
-// scaled up by repeating pixels has none inside a designed pixel and scaled
-// up smoothly loses its steepness.
+// The start button's own pictures, with the renditions the program registers
+// (the stop picture written at run time, as a run does): at ratio 1 the
+// designed bitmap pixel for pixel; at 1.5 and 2 the caption's edges as steep
+// as at 1 and not all on one parity, where the designed bitmap scaled up by
+// repeating pixels has none inside a designed pixel and scaled up smoothly
+// loses its steepness.
 TEST_F(PictureButton, DrawsItsLargerRenditionOnDenserScreens) {
-  const auto designed = mainwindow::startPicture();
-  platform::addPictureRendition(designed, mainwindow::startPicture2x(), 2);
+  platform::addPictureRendition(mainwindow::startPicture(), mainwindow::startPicture2x(), 2);
+  platform::addPictureRendition(mainwindow::stopPicture(), mainwindow::stopPicture2x(), 2);
   SuperBtnData d = applicationButton();
-  d.picOut.assign(designed.begin(), designed.end());
+  d.picOut.assign(mainwindow::startPicture().begin(), mainwindow::startPicture().end());
   ASSERT_NE(start(d), nullptr);
 
-  const std::unique_ptr<QPixmap> bitmap(toPointer<QPixmap>(
-      hostService(kServicePicture, reinterpret_cast<std::uintptr_t>(designed.data()), designed.size())));
-  ASSERT_TRUE(bitmap);
-  const QImage atOne = renderAt(face(), 1);
-  EXPECT_EQ(atOne.copy(QRect(QPoint(1, 0), bitmap->size())), bitmap->toImage().convertToFormat(QImage::Format_RGB32));
+  for (const auto designed : {mainwindow::startPicture(), mainwindow::stopPicture()}) {
+    SCOPED_TRACE(designed.size());
+    std::byte* set = newByteSet({designed.begin(), designed.end()});
+    setProperty(kMain, kButton, pb::kPicOut, -1, fromPointer(set));
+    release(set);
+    const std::unique_ptr<QPixmap> bitmap(toPointer<QPixmap>(
+        hostService(kServicePicture, reinterpret_cast<std::uintptr_t>(designed.data()), designed.size())));
+    ASSERT_TRUE(bitmap);
+    const QImage atOne = renderAt(face(), 1);
+    EXPECT_EQ(atOne.copy(QRect(QPoint(1, 0), bitmap->size())),
+              bitmap->toImage().convertToFormat(QImage::Format_RGB32));
 
-  const QRect caption(30, 10, 104, 32);  // 开始取名, on the picture at (1, 0)
-  const zelvo::testing::Sharpness one = zelvo::testing::sharpness(atOne, caption, 1);
-  for (const double ratio : {1.5, 2.0}) {
-    SCOPED_TRACE(ratio);
-    const QRect region = scaled(caption, ratio);
-    const QImage image = renderAt(face(), ratio);
-    const auto dense = zelvo::testing::sharpness(image, region, ratio);
-    const QSize size = image.size();
-    const auto repeated = zelvo::testing::sharpness(atOne.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation),
-                                                    region, ratio);
-    const auto smoothed = zelvo::testing::sharpness(atOne.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                                                    region, ratio);
-    std::printf("ratio %.1f: in footprint %.3f, steepness %.1f (ratio 1: %.1f; repeated %.3f, %.1f; smoothed %.3f, "
-                "%.1f)\n",
-                ratio, dense.inFootprint, dense.steepness, one.steepness, repeated.inFootprint, repeated.steepness,
-                smoothed.inFootprint, smoothed.steepness);
-    EXPECT_EQ(repeated.inFootprint, 0.0);  // what the measure catches
-    EXPECT_LT(smoothed.steepness, 0.8 * one.steepness);
-    EXPECT_GT(dense.inFootprint, 0.2);
-    EXPECT_GT(dense.steepness, 0.85 * one.steepness);
-    // The same look: the face's mean colour as at ratio 1.
-    const QColor meanOne = QColor::fromRgb(atOne.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
-    const QColor meanDense = QColor::fromRgb(image.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
-    EXPECT_NEAR(meanDense.red(), meanOne.red(), 3);
-    EXPECT_NEAR(meanDense.green(), meanOne.green(), 3);
-    EXPECT_NEAR(meanDense.blue(), meanOne.blue(), 3);
+    const QRect caption(30, 10, 104, 32);  // the four characters, on the picture at (1, 0)
+    const zelvo::testing::Sharpness one = zelvo::testing::sharpness(atOne, caption, 1);
+    for (const double ratio : {1.5, 2.0}) {
+      SCOPED_TRACE(ratio);
+      const QRect region = scaled(caption, ratio);
+      const QImage image = renderAt(face(), ratio);
+      const auto dense = zelvo::testing::sharpness(image, region, ratio);
+      const QSize size = image.size();
+      const auto repeated = zelvo::testing::sharpness(
+          atOne.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation), region, ratio);
+      const auto smoothed = zelvo::testing::sharpness(
+          atOne.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), region, ratio);
+      std::printf("ratio %.1f: in footprint %.3f, steepness %.1f (ratio 1: %.1f; repeated %.3f, %.1f; smoothed "
+                  "%.3f, %.1f)\n",
+                  ratio, dense.inFootprint, dense.steepness, one.steepness, repeated.inFootprint,
+                  repeated.steepness, smoothed.inFootprint, smoothed.steepness);
+      EXPECT_EQ(repeated.inFootprint, 0.0);  // what the measure catches
+      EXPECT_LT(smoothed.steepness, 0.8 * one.steepness);
+      EXPECT_GT(dense.inFootprint, 0.2);
+      EXPECT_GT(dense.steepness, 0.85 * one.steepness);
+      // The same look: the face's mean colour as at ratio 1.
+      auto mean = [](const QImage& i) {
+        return QColor::fromRgb(i.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+      };
+      EXPECT_NEAR(mean(image).red(), mean(atOne).red(), 3);
+      EXPECT_NEAR(mean(image).green(), mean(atOne).green(), 3);
+      EXPECT_NEAR(mean(image).blue(), mean(atOne).blue(), 3);
+    }
   }
 }
 
