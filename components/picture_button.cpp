@@ -8,6 +8,7 @@
 #include "components/kind_support.h"
 #include "components/libraries.h"
 #include "host/host_service.h"
+#include "platform/picture_renditions.h"
 #include "platform/qtext.h"
 #include "templates/kind_data.h"
 
@@ -44,34 +45,65 @@ enum SlotIndex : int { kSlotIn = 0, kSlotOut = 1, kSlotDisabled = 2, kNoSlot = -
 
 // A picture with its transparent colour taken out, and the shape that the
 // disabled look embosses: every opaque pixel that is not (nearly) white, as
-// the platform turns a colour bitmap into a monochrome one.
+// the platform turns a colour bitmap into a monochrome one. A picture with a
+// registered larger rendition keeps that too, for high-density screens.
 struct PictureSlot {
   QPixmap picture;  // null: the slot is empty
   QImage ink;       // Alpha8, opaque where the disabled look draws
+  // The larger rendition, looked up at the first paint that needs it (so a
+  // screen of ratio 1 never decodes one); null when there is none, else its
+  // device pixel ratio is its scale.
+  templates::Bytes bytes;
+  std::uint32_t transparent = kDefaultColour;
+  bool denseLooked = false;
+  QPixmap dense;
   bool filled() const { return !picture.isNull(); }
 };
 
 bool nearWhite(QRgb p) { return qRed(p) >= 0xF0 && qGreen(p) >= 0xF0 && qBlue(p) >= 0xF0; }
+
+// The picture as ARGB with the transparent colour (if any) made transparent.
+QImage keyedOut(const QImage& picture, std::uint32_t transparent) {
+  QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  if (transparent == kDefaultColour) return image;
+  const QRgb key = colourFrom(transparent).rgb() & RGB_MASK;
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      if ((line[x] & RGB_MASK) == key) line[x] = 0;
+  }
+  return image;
+}
+
+// The rendition registered for the slot's bytes, if it shows the same
+// picture: exactly its scale times the designed size.
+void lookUpDense(PictureSlot& slot) {
+  if (slot.denseLooked || !slot.filled()) return;
+  slot.denseLooked = true;
+  const QImage larger = platform::pictureRendition(slot.bytes);
+  if (larger.isNull() || larger.deviceIndependentSize() != QSizeF(slot.picture.size())) return;
+  slot.dense = QPixmap::fromImage(keyedOut(larger, slot.transparent));
+  slot.dense.setDevicePixelRatio(larger.devicePixelRatio());
+}
+
+// Device pixels per designed pixel where the painter draws.
+qreal devicePixels(const QPainter& p) { return p.deviceTransform().mapRect(QRectF(0, 0, 1, 1)).width(); }
 
 PictureSlot makeSlot(const templates::Bytes& bytes, std::uint32_t transparent) {
   if (bytes.empty()) return {};
   const std::unique_ptr<QPixmap> decoded(host::toPointer<QPixmap>(
       callHost(host::kServicePicture, reinterpret_cast<std::uintptr_t>(bytes.data()), bytes.size())));
   if (!decoded) return {};  // not a picture the service knows: the slot stays empty
-  QImage image = decoded->toImage().convertToFormat(QImage::Format_ARGB32);
+  QImage image = keyedOut(decoded->toImage(), transparent);
   QImage ink(image.size(), QImage::Format_Alpha8);
   ink.fill(0);
-  const bool keyed = transparent != kDefaultColour;
-  const QRgb key = colourFrom(transparent).rgb() & RGB_MASK;
   for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     uchar* inkLine = ink.scanLine(y);
-    for (int x = 0; x < image.width(); ++x) {
-      if (keyed && (line[x] & RGB_MASK) == key) line[x] = 0;
+    for (int x = 0; x < image.width(); ++x)
       if (qAlpha(line[x]) >= 128 && !nearWhite(line[x])) inkLine[x] = 0xFF;
-    }
   }
-  return {QPixmap::fromImage(std::move(image)), std::move(ink)};
+  return {QPixmap::fromImage(std::move(image)), std::move(ink), bytes, transparent, false, {}};
 }
 
 // ---------------------------------------------------------------------------
@@ -274,6 +306,20 @@ void drawFocusRect(QPainter& p, const QRect& r) {
   p.restore();
 }
 
+// The designed picture where a designed pixel is a device pixel; where it
+// covers more (a denser screen, or a painting scaled up), its larger
+// rendition, if it has one, in the same place and size.
+void drawPicture(QPainter& p, QPoint at, const PictureSlot& slot) {
+  if (devicePixels(p) <= 1.0 || slot.dense.isNull()) {
+    p.drawPixmap(at, slot.picture);
+    return;
+  }
+  p.save();
+  p.setRenderHint(QPainter::SmoothPixmapTransform);  // at ratios between the two sizes
+  p.drawPixmap(QRectF(at, slot.dense.deviceIndependentSize()), slot.dense, QRectF(slot.dense.rect()));
+  p.restore();
+}
+
 struct PaintInputs {
   const Layout& layout;
   const Colours& colours;
@@ -310,7 +356,7 @@ void paintButton(QPainter& p, const PaintInputs& in) {
       drawInk(p, l.picture + QPoint(1, 1), slot.ink, in.palette.color(QPalette::Light));
       drawInk(p, l.picture, slot.ink, in.palette.color(QPalette::Dark));
     } else {
-      p.drawPixmap(l.picture, slot.picture);
+      drawPicture(p, l.picture, slot);
     }
   }
 
@@ -399,6 +445,8 @@ class PictureButton : public KindObject {
 
   void paint(QPainter& p) {
     if (data_.defaultColor != 0) colours_ = systemColours(face_->palette());
+    if (devicePixels(p) > 1.0)
+      for (PictureSlot& slot : slots_) lookUpDense(slot);
     PaintState s;
     s.pressed = face_->isDown() || face_->isChecked();
     s.hot = hot_;

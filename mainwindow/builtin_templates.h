@@ -12,4 +12,8 @@ std::span<const std::byte> builtinTemplateBlock();
 std::span<const std::byte> startPicture();
 std::span<const std::byte> stopPicture();
 
+// The same two drawn at twice the size (PNG files), for high-density screens.
+std::span<const std::byte> startPicture2x();
+std::span<const std::byte> stopPicture2x();
+
 }  // namespace zelvo::mainwindow

@@ -6,6 +6,7 @@
 #include "mainwindow/handlers.h"
 #include "mainwindow/host_calls.h"
 #include "mainwindow/program_state.h"
+#include "platform/picture_renditions.h"
 
 namespace zelvo::mainwindow {
 namespace {
@@ -40,6 +41,9 @@ void startProgram() {
   watchNameLists();
   rt().primitiveCall(host::kPrimitiveRegisterCleanup, reinterpret_cast<std::uintptr_t>(&exitRoutine), 0);
   // The text functions are native: nothing to install into a script engine.
+  // The start button's pictures come sharp on high-density screens too.
+  platform::addPictureRendition(startPicture(), startPicture2x(), 2);
+  platform::addPictureRendition(stopPicture(), stopPicture2x(), 2);
   rt().loadWindow(kMainWindow);
 }
 

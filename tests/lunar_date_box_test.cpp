@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFrame>
 #include <QScrollBar>
 #include <QPaintEvent>
 #include <QPointer>
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -696,6 +698,54 @@ TEST_F(LunarDateBox, DefaultSize) {
   int w = 0, h = 0;
   op(&w, &h);
   EXPECT_EQ(QSize(w, h), QSize(220, 24));
+}
+
+// The box's sunken frame on denser screens: at ratio 1 the platform's panel
+// pixel for pixel; at 1.5 and 2 the same picture with every designed pixel
+// grown to the ratio (each line one designed pixel thick, nothing unpainted),
+// where the platform's own panel draws lines one device pixel thin.
+TEST_F(LunarDateBox, FrameIsTheSameAtEveryScreenRatio) {
+  ASSERT_TRUE(start());
+  QWidget* box = face();
+  QFrame reference;
+  reference.setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  reference.setPalette(box->palette());
+  reference.resize(box->size());
+  auto renderAt = [](QWidget* w, double ratio) {
+    QImage image((QSizeF(w->size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);  // shows whatever stays unpainted
+    w->render(&image, {}, {}, QWidget::DrawChildren);
+    image.setDevicePixelRatio(1);
+    return image;
+  };
+  // Device pixels in the two-pixel frame whose colour is none of the designed
+  // pixels they overlap.
+  auto frameMisses = [](const QImage& image, const QImage& designed, double ratio) {
+    const int ring = static_cast<int>(2 * ratio);
+    auto first = [ratio](int device) { return static_cast<int>(device / ratio); };
+    auto last = [ratio](int device) { return static_cast<int>((device + 0.999) / ratio); };
+    int misses = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        if (x >= ring && y >= ring && x < image.width() - ring && y < image.height() - ring) continue;
+        bool found = false;
+        for (int dy = first(y); dy <= last(y) && dy < designed.height(); ++dy)
+          for (int dx = first(x); dx <= last(x) && dx < designed.width(); ++dx)
+            found = found || image.pixel(x, y) == designed.pixel(dx, dy);
+        if (!found) ++misses;
+      }
+    return misses;
+  };
+  const QImage designed = renderAt(&reference, 1);
+  EXPECT_EQ(frameMisses(renderAt(box, 1), designed, 1), 0);
+  for (const double ratio : {1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const int misses = frameMisses(renderAt(box, ratio), designed, ratio);
+    std::printf("ratio %.1f: %d frame pixels off (the platform's panel: %d)\n", ratio, misses,
+                frameMisses(renderAt(&reference, ratio), designed, ratio));
+    EXPECT_EQ(misses, 0);
+  }
 }
 
 }  // namespace

@@ -11,10 +11,13 @@
 #include "host/memory.h"
 #include "host/runtime_host.h"
 #include "host/test_hooks.h"
+#include "mainwindow/builtin_templates.h"
+#include "platform/picture_renditions.h"
 #include "templates/kind_data.h"
 #include "tests/support/fake_kinds.h"
 #include "tests/support/host_fixture.h"
 #include "tests/support/renders.h"
+#include "tests/support/sharpness.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -27,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -583,6 +588,82 @@ TEST_F(PictureButton, NewerOrBrokenKindDataCreatesNothing) {
   char* caption = toPointer<char>(getProperty(kMain, kButton, pb::kCaption));
   EXPECT_EQ(textOf(caption), "\xB3\xAC\xBC\xB6\xB0\xB4\xC5\xA5");  // 超级按钮
   release(caption);
+}
+
+// ---------------------------------------------------------------------------
+// Denser screens
+
+// The button painted on a device of the given pixel ratio, as a window on
+// such a screen paints it.
+QImage renderAt(QWidget* w, double ratio) {
+  QImage image((QSizeF(w->size()) * ratio).toSize(), QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::magenta);
+  w->render(&image);
+  image.setDevicePixelRatio(1);
+  if (const char* dir = std::getenv("ZELVO_RENDER_DIR"))
+    image.save(QStringLiteral("%1/start_button_at_%2.png").arg(QString::fromUtf8(dir)).arg(ratio));
+  return image;
+}
+
+QRect scaled(const QRect& r, double ratio) {
+  return QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio).toRect();
+}
+
+// The start button's own pictures, with the renditions the program registers
+// (the stop picture written at run time, as a run does): at ratio 1 the
+// designed bitmap pixel for pixel; at 1.5 and 2 the caption's edges as steep
+// as at 1 and not all on one parity, where the designed bitmap scaled up by
+// repeating pixels has none inside a designed pixel and scaled up smoothly
+// loses its steepness.
+TEST_F(PictureButton, DrawsItsLargerRenditionOnDenserScreens) {
+  platform::addPictureRendition(mainwindow::startPicture(), mainwindow::startPicture2x(), 2);
+  platform::addPictureRendition(mainwindow::stopPicture(), mainwindow::stopPicture2x(), 2);
+  SuperBtnData d = applicationButton();
+  d.picOut.assign(mainwindow::startPicture().begin(), mainwindow::startPicture().end());
+  ASSERT_NE(start(d), nullptr);
+
+  for (const auto designed : {mainwindow::startPicture(), mainwindow::stopPicture()}) {
+    SCOPED_TRACE(designed.size());
+    std::byte* set = newByteSet({designed.begin(), designed.end()});
+    setProperty(kMain, kButton, pb::kPicOut, -1, fromPointer(set));
+    release(set);
+    const std::unique_ptr<QPixmap> bitmap(toPointer<QPixmap>(
+        hostService(kServicePicture, reinterpret_cast<std::uintptr_t>(designed.data()), designed.size())));
+    ASSERT_TRUE(bitmap);
+    const QImage atOne = renderAt(face(), 1);
+    EXPECT_EQ(atOne.copy(QRect(QPoint(1, 0), bitmap->size())),
+              bitmap->toImage().convertToFormat(QImage::Format_RGB32));
+
+    const QRect caption(30, 10, 104, 32);  // the four characters, on the picture at (1, 0)
+    const zelvo::testing::Sharpness one = zelvo::testing::sharpness(atOne, caption, 1);
+    for (const double ratio : {1.5, 2.0}) {
+      SCOPED_TRACE(ratio);
+      const QRect region = scaled(caption, ratio);
+      const QImage image = renderAt(face(), ratio);
+      const auto dense = zelvo::testing::sharpness(image, region, ratio);
+      const QSize size = image.size();
+      const auto repeated = zelvo::testing::sharpness(
+          atOne.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation), region, ratio);
+      const auto smoothed = zelvo::testing::sharpness(
+          atOne.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), region, ratio);
+      std::printf("ratio %.1f: in footprint %.3f, steepness %.1f (ratio 1: %.1f; repeated %.3f, %.1f; smoothed "
+                  "%.3f, %.1f)\n",
+                  ratio, dense.inFootprint, dense.steepness, one.steepness, repeated.inFootprint,
+                  repeated.steepness, smoothed.inFootprint, smoothed.steepness);
+      EXPECT_EQ(repeated.inFootprint, 0.0);  // what the measure catches
+      EXPECT_LT(smoothed.steepness, 0.8 * one.steepness);
+      EXPECT_GT(dense.inFootprint, 0.2);
+      EXPECT_GT(dense.steepness, 0.85 * one.steepness);
+      // The same look: the face's mean colour as at ratio 1.
+      auto mean = [](const QImage& i) {
+        return QColor::fromRgb(i.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixel(0, 0));
+      };
+      EXPECT_NEAR(mean(image).red(), mean(atOne).red(), 3);
+      EXPECT_NEAR(mean(image).green(), mean(atOne).green(), 3);
+      EXPECT_NEAR(mean(image).blue(), mean(atOne).blue(), 3);
+    }
+  }
 }
 
 }  // namespace

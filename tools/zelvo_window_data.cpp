@@ -1,5 +1,6 @@
 // Writes the program's window data as a C++ include: the serialized window
-// templates and the start button's two pictures (162 x 52 JPEGs drawn here).
+// templates and the start button's two pictures (162 x 52 JPEGs drawn here),
+// with their renditions at twice the size (PNGs) for high-density screens.
 //   zelvo-window-data OUTPUT.inc
 // Run offscreen (QT_QPA_PLATFORM=offscreen): it needs fonts, not a display.
 #include "mainwindow/window_templates.h"
@@ -21,12 +22,14 @@
 
 namespace {
 
-// A rounded, softly shaded button face with the caption in white.
-std::vector<std::byte> buttonPicture(const QString& caption, QColor top, QColor bottom) {
-  QImage image(162, 52, QImage::Format_RGB32);
+// A rounded, softly shaded button face with the caption in white, drawn in
+// the designed 162 x 52 units at `scale` device pixels per unit.
+QImage buttonFace(const QString& caption, QColor top, QColor bottom, int scale) {
+  QImage image(162 * scale, 52 * scale, QImage::Format_RGB32);
   image.fill(QColor(0xF0, 0xF0, 0xF0));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  if (scale != 1) p.scale(scale, scale);
   QPainterPath face;
   face.addRoundedRect(QRectF(1.5, 1.5, 159, 49), 10, 10);
   QLinearGradient shade(0, 0, 0, 52);
@@ -45,15 +48,29 @@ std::vector<std::byte> buttonPicture(const QString& caption, QColor top, QColor 
   p.setPen(Qt::white);
   p.drawText(QRectF(0, 0, 162, 52), Qt::AlignCenter, caption);
   p.end();
+  return image;
+}
 
+std::vector<std::byte> encoded(const QImage& image, const char* format, int quality) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "JPEG");
-  writer.setQuality(90);
+  QImageWriter writer(&buffer, format);
+  writer.setQuality(quality);
   if (!writer.write(image)) return {};
   const auto* b = reinterpret_cast<const std::byte*>(bytes.constData());
   return {b, b + bytes.size()};
+}
+
+// The designed picture: a JPEG of the face at its own size.
+std::vector<std::byte> buttonPicture(const QString& caption, QColor top, QColor bottom) {
+  return encoded(buttonFace(caption, top, bottom, 1), "JPEG", 90);
+}
+
+// The same face drawn at twice the size for high-density screens, lossless so
+// the caption's edges stay crisp.
+std::vector<std::byte> doubledPicture(const QString& caption, QColor top, QColor bottom) {
+  return encoded(buttonFace(caption, top, bottom, 2), "PNG", -1);
 }
 
 void writeArray(std::ofstream& out, const char* name, std::span<const std::byte> bytes) {
@@ -73,12 +90,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   QGuiApplication app(argc, argv);
-  const std::vector<std::byte> start =
-      buttonPicture(QStringLiteral("开始取名"), QColor(0x4C, 0xB8, 0x6A), QColor(0x23, 0x8A, 0x47));
-  const std::vector<std::byte> stop =
-      buttonPicture(QStringLiteral("停止取名"), QColor(0xF0, 0x7A, 0x4E), QColor(0xC8, 0x45, 0x2A));
-  if (start.empty() || stop.empty()) {
-    std::fprintf(stderr, "zelvo-window-data: no JPEG writer\n");
+  const QString startCaption = QStringLiteral("开始取名");
+  const QColor startTop(0x4C, 0xB8, 0x6A), startBottom(0x23, 0x8A, 0x47);
+  const QString stopCaption = QStringLiteral("停止取名");
+  const QColor stopTop(0xF0, 0x7A, 0x4E), stopBottom(0xC8, 0x45, 0x2A);
+  const std::vector<std::byte> start = buttonPicture(startCaption, startTop, startBottom);
+  const std::vector<std::byte> stop = buttonPicture(stopCaption, stopTop, stopBottom);
+  const std::vector<std::byte> start2x = doubledPicture(startCaption, startTop, startBottom);
+  const std::vector<std::byte> stop2x = doubledPicture(stopCaption, stopTop, stopBottom);
+  if (start.empty() || stop.empty() || start2x.empty() || stop2x.empty()) {
+    std::fprintf(stderr, "zelvo-window-data: no JPEG or PNG writer\n");
     return 1;
   }
   const std::vector<std::byte> block =
@@ -89,6 +110,8 @@ int main(int argc, char** argv) {
   writeArray(out, "kWindowTemplateBlock", block);
   writeArray(out, "kStartPictureJpeg", start);
   writeArray(out, "kStopPictureJpeg", stop);
+  writeArray(out, "kStartPicture2xPng", start2x);
+  writeArray(out, "kStopPicture2xPng", stop2x);
   out.close();
   if (!out) {
     std::fprintf(stderr, "zelvo-window-data: cannot write %s\n", argv[1]);
