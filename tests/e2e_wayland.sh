@@ -124,9 +124,13 @@ answer_box 60 1 "consult window"
 consult=$(wait_view "咨询专家" 30) || fail "the consult window did not appear"
 
 # The maximised consult window covers the form; its title bar minimises it.
-set -- $consult
+# Its place is read again before each click: on a busy machine the window can
+# be listed before it is maximised.
 for _ in 1 2 3 4 5 6 7 8 9 10; do
   sleep 0.5
+  consult=$(view "咨询专家")
+  [ -n "$consult" ] || break
+  set -- $consult
   click_at "$(( $3 - 62 ))" "$(( $2 + 15 ))"
   wait_gone "咨询专家" 2 && break
 done
