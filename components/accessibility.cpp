@@ -148,4 +148,15 @@ void readAsFrame(QWidget* window) {
   QAccessible::registerAccessibleInterface(new QAccessibleWidget(window, QAccessible::Window));
 }
 
+void announceName(QWidget* w) {
+  if (w == nullptr || !QAccessible::isActive()) return;
+  QAccessibleEvent event(w, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+void announceValue(QWidget* w, const QString& value) {
+  if (w == nullptr || !QAccessible::isActive()) return;
+  QAccessibleValueChangeEvent event(w, value);
+  QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace zelvo::components

@@ -24,4 +24,9 @@ void labelFields(QWidget* window);
 // trailing colon that the form writes after it.
 QString nameFromLabel(const QString& text);
 
+// Tell a listening screen reader that the widget's name, or its value, has
+// changed; nothing when accessibility is off.
+void announceName(QWidget* w);
+void announceValue(QWidget* w, const QString& value);
+
 }  // namespace zelvo::components

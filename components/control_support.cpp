@@ -172,4 +172,21 @@ int sortedPosition(const QStringList& items, const QString& text) {
   return static_cast<int>(at - items.begin());
 }
 
+// The sunken two-line panel, each line one designed pixel thick at every
+// device pixel ratio. Qt's own panel draws one device pixel per line, which
+// on a denser screen leaves the rest of the frame unpainted (the face paints
+// opaquely, so that shows as a dark inner frame); at ratio 1 the two agree
+// pixel for pixel.
+void drawSunkenPanel(QPainter& p, const QRect& r, const QPalette& pal) {
+  auto lines = [&p](const QRect& e, const QColor& topLeft, const QColor& bottomRight) {
+    p.fillRect(QRect(e.left(), e.top(), e.width() - 1, 1), topLeft);
+    p.fillRect(QRect(e.left(), e.top(), 1, e.height() - 1), topLeft);
+    p.fillRect(QRect(e.left(), e.bottom(), e.width(), 1), bottomRight);
+    p.fillRect(QRect(e.right(), e.top(), 1, e.height()), bottomRight);
+  };
+  lines(r, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+  if (r.width() > 4 && r.height() > 4)
+    lines(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
+}
+
 }  // namespace zelvo::components::controls

@@ -158,4 +158,8 @@ struct ItemCommands {
 bool sortsBefore(const QString& a, const QString& b);
 int sortedPosition(const QStringList& items, const QString& text);
 
+// A sunken two-line panel whose lines are one designed pixel thick at every
+// device pixel ratio.
+void drawSunkenPanel(QPainter& p, const QRect& r, const QPalette& pal);
+
 }  // namespace zelvo::components::controls

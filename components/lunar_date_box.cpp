@@ -8,6 +8,9 @@
 
 #include "components/kind_support.h"
 #include "components/libraries.h"
+#include "components/accessibility.h"
+#include "components/control_support.h"
+#include "components/lunar_day_cells.h"
 #include "components/lunar_month_grid.h"
 #include "platform/qtext.h"
 #include "templates/kind_data.h"
@@ -71,23 +74,13 @@ namespace {
 constexpr int kButtonWidth = 20;
 constexpr int kHeaderBand = 30;       // pop-up band above the grid, holding the selectors
 constexpr int kHeaderTextLeft = 175;
-constexpr int kTextInset = 4;         // ink of the cell texts from the frame lines, clear of the inner frames
 constexpr int kFooterInset = 5;
 constexpr int kDefaultWidth = 220;
 constexpr int kDefaultHeight = 24;
 
-const QColor kDayColour(255, 250, 194);
-const QColor kLineColour(0, 0, 255);
 const QColor kBandColour(41, 109, 181);
-const QColor kMarkedColour(143, 235, 119);
-const QColor kHoverColour(0, 0, 255);
-const QColor kOtherMonthColour(211, 217, 214);
 const QColor kWeekendHeader(2, 253, 229);
 const QColor kPopupBand(134, 138, 182);
-const QColor kLunarText(255, 0, 0);
-const QColor kMarkedLunarText(60, 0, 255);
-const QColor kHoverLunarText(0, 255, 255);
-const QColor kTodayFrame(255, 0, 0);
 
 std::optional<SolarDate> solarOf(DateTime dt) {
   const auto f = calendar::ToFields(dt);
@@ -230,8 +223,6 @@ class Popup : public QWidget {
 };
 
 // What a screen reader is given instead of Qt's defaults (below).
-void announceName(QWidget* w);
-void announceValue(QWidget* w, const QString& value);
 void makeAccessible(DotsButton* button);
 void makeAccessible(GridView* grid);
 
@@ -542,16 +533,6 @@ class LunarDateBox : public KindObject {
 // takes the focus), named by the box's label and giving the shown date as its
 // text; the grid is named by the day the keys are on.
 
-void announceName(QWidget* w) {
-  if (w == nullptr || !QAccessible::isActive()) return;
-  QAccessibleEvent event(w, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&event);
-}
-void announceValue(QWidget* w, const QString& value) {
-  if (w == nullptr || !QAccessible::isActive()) return;
-  QAccessibleValueChangeEvent event(w, value);
-  QAccessible::updateAccessibility(&event);
-}
 
 class BoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
@@ -620,27 +601,10 @@ void makeAccessible(GridView* grid) { QAccessible::registerAccessibleInterface(n
 // ---------------------------------------------------------------------------
 // Widget event handlers
 
-// The sunken two-line panel, each line one designed pixel thick at every
-// device pixel ratio. Qt's own panel draws one device pixel per line, which
-// on a denser screen leaves the rest of the frame unpainted (the face paints
-// opaquely, so that shows as a dark inner frame); at ratio 1 the two agree
-// pixel for pixel.
-void drawSunkenPanel(QPainter& p, const QRect& r, const QPalette& pal) {
-  auto lines = [&p](const QRect& e, const QColor& topLeft, const QColor& bottomRight) {
-    p.fillRect(QRect(e.left(), e.top(), e.width() - 1, 1), topLeft);
-    p.fillRect(QRect(e.left(), e.top(), 1, e.height() - 1), topLeft);
-    p.fillRect(QRect(e.left(), e.bottom(), e.width(), 1), bottomRight);
-    p.fillRect(QRect(e.right(), e.top(), 1, e.height()), bottomRight);
-  };
-  lines(r, pal.color(QPalette::Dark), pal.color(QPalette::Light));
-  if (r.width() > 4 && r.height() > 4)
-    lines(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Shadow), pal.color(QPalette::Midlight));
-}
-
 void BoxFace::paintEvent(QPaintEvent*) {
   {
     QPainter frame(this);
-    drawSunkenPanel(frame, rect(), palette());
+    controls::drawSunkenPanel(frame, rect(), palette());
   }
   if (owner_ == nullptr) return;
   QPainter p(this);
@@ -681,69 +645,6 @@ void Popup::closeEvent(QCloseEvent* e) {
   if (owner_ != nullptr) owner_->popupClosing();
 }
 
-struct CellLook {
-  QColor fill;
-  QColor lunarText;
-  QColor gregorianText;
-};
-
-CellLook lookOf(const lunarGrid::DayCell& c, const MonthModel& m, bool hovered) {
-  if (hovered && c.inMonth) return {kHoverColour, kHoverLunarText, Qt::white};
-  if (!c.inMonth) return {kOtherMonthColour, kLunarText, Qt::black};
-  if (c.solar == m.marked) return {kMarkedColour, kMarkedLunarText, Qt::black};
-  return {kDayColour, kLunarText, Qt::black};
-}
-
-// Baselines of the two cell texts from the top of a cell's frame. They go by
-// the ink of an ideograph and of the digits: the CJK faces' line box is far
-// taller than their glyphs, and aligning by it leaves the texts touching in
-// the middle with blank space above and below.
-struct CellTextLayout {
-  int lunarBaseline;
-  int gregorianBaseline;
-};
-
-CellTextLayout cellTextLayout(const QFontMetrics& fm) {
-  const QRect ideograph = fm.boundingRect(QChar(0x56FD));  // 国, as tall as the ideographs get
-  const QRect digit = fm.boundingRect(QLatin1Char('0'));
-  const int frameBottom = lunarGrid::kRowHeight;        // the frame's last row
-  return {kTextInset - ideograph.top(), frameBottom - kTextInset - digit.bottom()};
-}
-
-void drawCentred(QPainter& p, const QRect& frame, int baseline, const QString& text) {
-  const int width = p.fontMetrics().horizontalAdvance(text);
-  p.drawText(QPoint(frame.left() + (frame.width() - width) / 2, frame.top() + baseline), text);
-}
-
-void paintCell(QPainter& p, int index, const MonthModel& m, bool hovered, bool today, const CellTextLayout& layout) {
-  const lunarGrid::DayCell& c = m.cells()[static_cast<std::size_t>(index)];
-  const QRect frame = lunarGrid::cellFrame(index);
-  const CellLook look = lookOf(c, m, hovered);
-  p.setPen(kLineColour);
-  p.setBrush(look.fill);
-  p.drawRect(frame.adjusted(0, 0, -1, -1));
-  // Today and the selected day get frames inside the cell's, clear of the texts.
-  if (today) {
-    p.setPen(kTodayFrame);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(frame.adjusted(1, 1, -2, -2));
-  }
-  if (c.solar == m.solar() && c.inMonth) {
-    p.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(frame.adjusted(2, 2, -3, -3));
-  }
-  if (c.lunar.year != 0) {
-    const std::string lunar =
-        c.lunar.day == 1 ? calendar::LunarMonthName(c.lunar.month, c.lunar.leap) : calendar::LunarDayName(c.lunar.day);
-    p.setPen(look.lunarText);
-    drawCentred(p, frame, layout.lunarBaseline, platform::fromGbk(lunar));
-  }
-  const QString gregorian = c.solar.day == 1 ? QStringLiteral("%1.1").arg(c.solar.month) : QString::number(c.solar.day);
-  p.setPen(look.gregorianText);
-  drawCentred(p, frame, layout.gregorianBaseline, gregorian);
-}
-
 // Parts outside the region asked for are skipped (a hover asks for two cells
 // and the footer); the painter clips the rest.
 void GridView::paintEvent(QPaintEvent* e) {
@@ -755,7 +656,7 @@ void GridView::paintEvent(QPaintEvent* e) {
   const QRect header(0, 0, kGridWidth, kBandHeight);
   if (dirty.intersects(header)) {
     p.fillRect(header, kBandColour);
-    p.setPen(kLineColour);
+    p.setPen(lunarGrid::kLineColour);
     p.drawRect(header.adjusted(0, 0, -1, -1));
     for (int k = 0; k < kColumns; ++k) {
       p.setPen(k >= 5 ? kWeekendHeader : QColor(Qt::white));
