@@ -48,8 +48,12 @@ started=$(date +%s.%N)
 unset XMODIFIERS GTK_IM_MODULE QT_IM_MODULES
 
 start_xvfb 141 190
+poll 30 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not come up on $DISPLAY"
 openbox >"$work/openbox.log" 2>&1 &
 pids="$pids $!"
+# A window mapped before the window manager is up may stay unmapped.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+poll 30 wm_up || fail "openbox did not come up"
 
 # The method, its table and its daemon; $ready is a command that succeeds once
 # the method composes in the focused box.
@@ -141,7 +145,9 @@ EOF
       dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q 'boolean true'
     }
+    # It answers once its add-ons are loaded.
     poll 60 fcitx_up || fail "fcitx5 does not come up"
+    poll 60 fcitx5-remote >/dev/null 2>&1 || fail "fcitx5 does not answer"
     # Switched on for the focused box (each box may hold its own state).
     ready() { fcitx5-remote -s zelvotest 2>/dev/null && [ "$(fcitx5-remote -n 2>/dev/null)" = zelvotest ]; }
     ;;
@@ -163,9 +169,10 @@ bring_forward "$main" || fail "the main window does not stay in front"
 box_text() {
   printf '%s' - | xclip -selection clipboard >/dev/null 2>&1
   xdotool mousemove --window "$main" "$1" "$2" click 1 key ctrl+a ctrl+c
-  sleep 0.2
+  poll 3 copied_other_than -
   xclip -o -selection clipboard 2>/dev/null
 }
+copied_other_than() { [ "$(xclip -o -selection clipboard 2>/dev/null)" != "$1" ]; }
 # Clicks the box at ($1, $2), replaces its text by typing the keys $3 through
 # the method, until the box holds $4: the first keys may reach the box before
 # its input context does.
