@@ -47,8 +47,14 @@ started=$(date +%s.%N)
 # Settings (GSETTINGS_BACKEND=memory above) live in memory for the run.
 unset XMODIFIERS GTK_IM_MODULE QT_IM_MODULES
 
-start_xvfb 141 190
-poll 30 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not come up on $DISPLAY"
+# Another test may take the display between the look and the start: ours
+# then ends at once, and the next free one is tried.
+for _ in 1 2 3; do
+  start_xvfb 141 190
+  xvfb=${pids##* }
+  poll 30 xdpyinfo >/dev/null 2>&1 && sleep 0.2 && kill -0 "$xvfb" 2>/dev/null && break
+done
+kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not come up"
 openbox >"$work/openbox.log" 2>&1 &
 pids="$pids $!"
 # A window mapped before the window manager is up may stay unmapped.
@@ -176,8 +182,10 @@ copied_other_than() { [ "$(xclip -o -selection clipboard 2>/dev/null)" != "$1" ]
 # Clicks the box at ($1, $2), replaces its text by typing the keys $3 through
 # the method, until the box holds $4: the first keys may reach the box before
 # its input context does.
+tries=0
 type_into() {
   for _ in $(seq 20); do
+    tries=$((tries + 1))
     xdotool mousemove --window "$main" "$1" "$2" click 1
     if poll 5 ready; then
       # shellcheck disable=SC2086
@@ -212,4 +220,4 @@ lines=$(printf '%s\n' "$copied" | grep -c '^王明')
 done=$(date +%s.%N)
 since() { awk -v a="$started" -v b="$1" 'BEGIN { printf "%.1f", b - a }'; }
 echo "e2e ($method): ok, $lines lines begin 王明; method up after $(since "$methodup") s," \
-  "boxes typed by $(since "$typed") s, done after $(since "$done") s"
+  "boxes typed by $(since "$typed") s ($tries tries for 2 boxes), done after $(since "$done") s"
