@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolTip>
 
@@ -24,26 +25,41 @@ const ItemHooks* hooksOf(host::WindowId window, host::ComponentId component) {
   return it == registry().end() ? nullptr : &it->second;
 }
 
-// Sits on the item view's viewport, ahead of the view's own handling.
+bool isActivationKey(const QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<const QKeyEvent*>(e)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Sits on the item view and its viewport, ahead of the view's own handling:
+// the mouse reaches the viewport, the keys the view.
 class ItemHookFilter final : public QObject {
  public:
   ItemHookFilter(QAbstractItemView* view, host::WindowId window, host::ComponentId component)
       : QObject(view), view_(view), window_(window), component_(component) {}
 
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == view_) {
+      // While a label is edited the keys go to the editor, not here.
+      if (isActivationKey(e)) activated(view_->currentIndex());
+      return false;
+    }
     if (e->type() == QEvent::ToolTip) return showTip(static_cast<QHelpEvent*>(e));
     if (e->type() == QEvent::MouseButtonDblClick) {
       const auto* m = static_cast<QMouseEvent*>(e);
-      const QModelIndex index = view_->indexAt(m->position().toPoint());
-      const ItemHooks* h = hooksOf(window_, component_);
-      if (m->button() == Qt::LeftButton && index.isValid() && h != nullptr && h->doubleClicked)
-        h->doubleClicked(platform::toGbk(index.siblingAtColumn(0).data(Qt::DisplayRole).toString()));
+      if (m->button() == Qt::LeftButton) activated(view_->indexAt(m->position().toPoint()));
     }
     return false;
   }
 
  private:
+  void activated(const QModelIndex& index) {
+    const ItemHooks* h = hooksOf(window_, component_);
+    if (index.isValid() && h != nullptr && h->activated)
+      h->activated(platform::toGbk(index.siblingAtColumn(0).data(Qt::DisplayRole).toString()));
+  }
+
   // An item's own tip wins; the view shows it as usual.
   bool showTip(QHelpEvent* e) {
     const QModelIndex index = view_->indexAt(e->pos());
@@ -69,14 +85,16 @@ class ItemHookFilter final : public QObject {
 }  // namespace
 
 void setItemHooks(host::WindowId window, host::ComponentId component, ItemHooks hooks) {
-  if (!hooks.tip && !hooks.doubleClicked)
+  if (!hooks.tip && !hooks.activated)
     registry().erase({window, component});
   else
     registry()[{window, component}] = std::move(hooks);
 }
 
 void watchItemHooks(QAbstractItemView* view, host::WindowId window, host::ComponentId component) {
-  view->viewport()->installEventFilter(new ItemHookFilter(view, window, component));
+  auto* filter = new ItemHookFilter(view, window, component);
+  view->installEventFilter(filter);
+  view->viewport()->installEventFilter(filter);
 }
 
 }  // namespace zelvo::components

@@ -6,6 +6,7 @@
 #include "platform/qtext.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -59,6 +60,14 @@ class ListWidget : public BorderedArea<QListWidget> {
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     BorderedArea<QListWidget>::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton && onDoubleClick) onDoubleClick();
+  }
+  // Return or Enter on the current item is a double-click from the keyboard.
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (!enter || state() == EditingState || !currentIndex().isValid() || !onDoubleClick)
+      return BorderedArea<QListWidget>::keyPressEvent(e);
+    e->accept();
+    onDoubleClick();
   }
 };
 

@@ -13,6 +13,8 @@
 #include "templates/kind_data.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -132,6 +134,7 @@ class DotsButton : public QPushButton {
  public:
   DotsButton(LunarDateBox* owner, QWidget* parent) : QPushButton(QStringLiteral("..."), parent), owner_(owner) {}
   void disown() { owner_ = nullptr; }
+  LunarDateBox* owner() const { return owner_; }
 
  protected:
   void focusInEvent(QFocusEvent* e) override;
@@ -149,6 +152,7 @@ class GridView : public QWidget {
     setFixedSize(lunarGrid::kGridWidth, lunarGrid::kGridHeight);
   }
   void disown() { owner_ = nullptr; }
+  LunarDateBox* owner() const { return owner_; }
   int hovered = -1;
   QString hoverText;
 
@@ -225,6 +229,12 @@ class Popup : public QWidget {
   bool listJustClosed_ = false;
 };
 
+// What a screen reader is given instead of Qt's defaults (below).
+void announceName(QWidget* w);
+void announceValue(QWidget* w, const QString& value);
+void makeAccessible(DotsButton* button);
+void makeAccessible(GridView* grid);
+
 // ---------------------------------------------------------------------------
 // The live box
 
@@ -241,6 +251,7 @@ class LunarDateBox : public KindObject {
     button_ = new DotsButton(this, face_);
     face_->button = button_;
     face_->setFocusProxy(button_);
+    makeAccessible(button_);
     adopt(face_, p);
     QObject::connect(button_, &QPushButton::clicked, face_, [this] { openPopup(); });
     if (const auto d = solarOf(DateTime{*settings_.date}); d && model_.setGregorian(*d)) post(&LunarDateBox::onDateChanged);
@@ -286,6 +297,7 @@ class LunarDateBox : public KindObject {
     const QScreen* screen = face_->screen() != nullptr ? face_->screen() : QApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
     popup->move(ldb::popupPosition(box, popup->size(), area));
+    makeAccessible(popup->grid);
     popup->show();
     popup->grid->setFocus();
   }
@@ -312,6 +324,20 @@ class LunarDateBox : public KindObject {
   // --- the grid
 
   const MonthModel& model() const { return model_; }
+  const QString& display() const { return display_; }
+  QWidget* face() const { return face_; }
+
+  // The grid's day as a screen reader says it: 冬月初五 2026年12月13日 星期日.
+  QString spokenDay() const {
+    const LunarDate l = model_.lunar();
+    const SolarDate s = model_.solar();
+    const int cell = model_.cellForDate(s);
+    const int weekday = cell < 0 ? 0 : model_.cells()[static_cast<std::size_t>(cell)].weekday;
+    const QString lunar = platform::fromGbk(calendar::LunarMonthName(l.month, l.leap) + calendar::LunarDayName(l.day));
+    QString text = QStringLiteral("%1 %2年%3月%4日").arg(lunar).arg(s.year).arg(s.month).arg(s.day);
+    if (weekday >= 1 && weekday <= 7) text += QStringLiteral(" 星期") + QStringLiteral("一二三四五六日").at(weekday - 1);
+    return text;
+  }
   bool isToday(SolarDate d) const { return d == today(); }
 
   void hover(int index) {
@@ -414,8 +440,8 @@ class LunarDateBox : public KindObject {
 
   void refreshText() {
     display_ = platform::fromGbk(calendar::FormatDateText(model_.solar(), orDefault(settings_.formatTemplate)));
-    face_->setAccessibleName(display_);
     face_->update();
+    announceValue(button_, display_);
   }
 
   void writeDate(DateTime value) {
@@ -462,6 +488,7 @@ class LunarDateBox : public KindObject {
   void gridMoved() {
     fillSelectors(true);
     repaintGrid();
+    if (popup_) announceName(popup_->grid);
   }
 
   // Programmatic fills raise nothing. `reselect` takes the positions from the
@@ -509,6 +536,86 @@ class LunarDateBox : public KindObject {
   PropertyScratch scratch_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// ---------------------------------------------------------------------------
+// Accessibility: the "..." button stands for the whole box (the one part that
+// takes the focus), named by the box's label and giving the shown date as its
+// text; the grid is named by the day the keys are on.
+
+void announceName(QWidget* w) {
+  if (w == nullptr || !QAccessible::isActive()) return;
+  QAccessibleEvent event(w, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+}
+void announceValue(QWidget* w, const QString& value) {
+  if (w == nullptr || !QAccessible::isActive()) return;
+  QAccessibleValueChangeEvent event(w, value);
+  QAccessible::updateAccessibility(&event);
+}
+
+class BoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit BoxAccessible(DotsButton* button) : QAccessibleWidget(button, QAccessible::ComboBox) {
+    addControllingSignal(QStringLiteral("clicked(bool)"));
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    return t == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                           : QAccessibleWidget::interface_cast(t);
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return shown();
+    return QAccessibleWidget::text(t);
+  }
+  // The label of the box (its buddy is the box, not this button).
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override {
+    auto own = QAccessibleWidget::relations(match);
+    if (LunarDateBox* box = owner(); box != nullptr && box->face() != nullptr)
+      if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box->face())) own += face->relations(match);
+    return own;
+  }
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action == pressAction()) static_cast<QPushButton*>(widget())->click();
+  }
+
+  // Read-only text: the shown date.
+  QString text(int start, int end) const override { return shown().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(shown().size()); }
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
+  }
+
+ private:
+  LunarDateBox* owner() const { return static_cast<DotsButton*>(widget())->owner(); }
+  QString shown() const { return owner() != nullptr ? owner()->display() : QString(); }
+};
+
+class GridAccessible : public QAccessibleWidget {
+ public:
+  explicit GridAccessible(GridView* grid) : QAccessibleWidget(grid, QAccessible::Cell) {}
+  QString text(QAccessible::Text t) const override {
+    LunarDateBox* box = static_cast<GridView*>(widget())->owner();
+    if (t == QAccessible::Name && box != nullptr) return box->spokenDay();
+    return QAccessibleWidget::text(t);
+  }
+};
+
+// Registered before anything asks: the widgets' classes are Qt's to the
+// factories, which would answer first.
+void makeAccessible(DotsButton* button) { QAccessible::registerAccessibleInterface(new BoxAccessible(button)); }
+void makeAccessible(GridView* grid) { QAccessible::registerAccessibleInterface(new GridAccessible(grid)); }
 
 // ---------------------------------------------------------------------------
 // Widget event handlers

@@ -12,9 +12,11 @@
 #include "templates/kind_data.h"
 
 #include <QAbstractButton>
+#include <QDynamicPropertyChangeEvent>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -350,9 +352,17 @@ class ButtonFace : public QAbstractButton {
     setDown(false);
     e->accept();
   }
+  // Return and Enter press the focused button, as they do the other buttons;
+  // Space keeps its own press and release.
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return QAbstractButton::keyPressEvent(e);
+    e->accept();
+    if (!e->isAutoRepeat()) click();
+  }
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void changeEvent(QEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   PictureButton* owner_;
@@ -378,6 +388,7 @@ class PictureButton : public KindObject {
     slots_[kSlotIn] = makeSlot(data_.picIn, data_.transColorIn);
     slots_[kSlotDisabled] = makeSlot(data_.picDisabled, data_.transColorDisabled);
     caption_ = platform::fromGbk(data_.caption);
+    applyAccessibleName();
     face_->setFont(fontFrom(data_.font));
     applyToolTip();
     QObject::connect(face_, &QAbstractButton::clicked, face_, [this] { onClicked(); });
@@ -397,6 +408,13 @@ class PictureButton : public KindObject {
     for (std::size_t k = 0; k < 3; ++k) sizes[k] = slots_[k].filled() ? slots_[k].picture.size() : QSize();
     const Layout layout = layOut(data_, s, face_->isCheckable(), face_->size(), sizes, !caption_.isEmpty());
     paintButton(p, {layout, colours_, slots_, caption_, face_->palette()});
+  }
+
+  // A screen reader's name: the caption, or for a picture-only button its tag
+  // (which says what the picture shows); a change is announced by Qt.
+  void applyAccessibleName() {
+    const QString name = caption_.isEmpty() ? face_->property(host::kTagProperty).toString() : caption_;
+    if (face_->accessibleName() != name) face_->setAccessibleName(name);
   }
 
   // Pointer movement over the button while its window is active makes it hot.
@@ -441,6 +459,7 @@ class PictureButton : public KindObject {
       case pb::kCaption:
         data_.caption = std::string(textArgument(value));
         caption_ = platform::fromGbk(data_.caption);
+        applyAccessibleName();
         break;
       case pb::kDefaultColor: data_.defaultColor = word; break;
       case pb::kFgColorOut: case pb::kBkColorOut: case pb::kFgColorIn:
@@ -577,6 +596,12 @@ void ButtonFace::focusInEvent(QFocusEvent* e) {
 void ButtonFace::focusOutEvent(QFocusEvent* e) {
   QAbstractButton::focusOutEvent(e);
   if (owner_ != nullptr) owner_->focusChanged(false);
+}
+bool ButtonFace::event(QEvent* e) {
+  if (e->type() == QEvent::DynamicPropertyChange && owner_ != nullptr &&
+      static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == host::kTagProperty)
+    owner_->applyAccessibleName();
+  return QAbstractButton::event(e);
 }
 void ButtonFace::changeEvent(QEvent* e) {
   QAbstractButton::changeEvent(e);

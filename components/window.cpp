@@ -1,4 +1,5 @@
 // The `window` kind: a top-level window built from its kind data.
+#include "components/accessibility.h"
 #include "components/kind_support.h"
 #include "components/standard_kinds.h"
 #include "host/host_service.h"
@@ -88,6 +89,7 @@ class WindowObject : public KindObject {
   WindowObject(const host::CreateParams& p, WindowData data) : KindObject(p), data_(std::move(data)) {
     auto* w = new WindowWidget(this, flagsFor(data_));
     widget_ = w;
+    readAsFrame(w);
     w->setAttribute(Qt::WA_DeleteOnClose);
     adopt(w, p);
     w->setWindowTitle(platform::fromGbk(data_.title));
@@ -314,6 +316,7 @@ bool WindowWidget::event(QEvent* e) {
 }
 void WindowWidget::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  labelFields(this);  // every component is in place by now
   platform::reachMilestone("shown");
 }
 void WindowWidget::paintEvent(QPaintEvent* e) {

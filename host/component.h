@@ -36,6 +36,11 @@ inline constexpr std::uint32_t kHostMessageCreated = 0x806F;
 inline constexpr std::uint32_t kHostMessageWindowReady = 0x8004;
 inline constexpr std::uint32_t kHostMessageShown = 0x8076;
 
+// What the host tells every component's widget of its record, for the
+// accessibility names: the record's name is the widget's object name, and
+// the tag (text) is this dynamic property, set again when the tag changes.
+inline constexpr char kTagProperty[] = "zelvoTag";
+
 enum class InterfaceCode : int {
   kCreate = 1,
   kSetProperty = 4,

@@ -249,6 +249,7 @@ void recreate(const Target& t, const ComponentType* type) {
     fail(msg::kNoSuchWindowOrComponent);
   }
   QWidget* newWidget = fresh->widget();
+  publishRecord(newWidget, *t.record);
   newWidget->setGeometry(geometry);
   moveMembers(t, fresh);
   newWidget->stackUnder(oldWidget);
@@ -368,7 +369,10 @@ void setProperty(WindowId window, ComponentId component, std::int32_t property, 
     case kTop: setPosition(t, property, word); return;
     case kWidth:
     case kHeight: setSize(t, property, word); return;
-    case kTag: r.tag = std::string(textOf(toPointer<const char>(value))); return;
+    case kTag:
+      r.tag = std::string(textOf(toPointer<const char>(value)));
+      publishTag(w, r.tag);
+      return;
     case kVisible: setVisible(t, word != 0); return;
     case kDisabled: {
       const bool disabled = word != 0;

@@ -4,6 +4,7 @@
 #include "host/host_state.h"
 #include "host/message_loop.h"
 #include "host/runtime_error.h"
+#include "platform/qtext.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -193,6 +194,7 @@ bool createComponent(const templates::WindowTemplate& tmpl, LoadedWindow& loaded
   live.object = object;
   live.widget = object->widget();
   live.controlId = controlId;
+  publishRecord(live.widget, *r);
   return true;
 }
 
@@ -353,6 +355,16 @@ bool loadWindow(WindowId window, bool modal) {
 
   if (modal && isWindowLoaded(window)) runModalLoop(window);  // a modal window runs the loop until it is gone
   return true;
+}
+
+void publishTag(QWidget* widget, const std::string& tag) {
+  if (widget != nullptr) widget->setProperty(kTagProperty, platform::fromGbk(tag));
+}
+
+void publishRecord(QWidget* widget, const templates::ComponentRecord& record) {
+  if (widget == nullptr) return;
+  widget->setObjectName(platform::fromGbk(record.name));
+  publishTag(widget, record.tag);
 }
 
 void windowDestroyed(WindowId window) {

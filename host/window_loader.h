@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace zelvo::host {
 
@@ -24,6 +25,9 @@ std::optional<QCursor> pointerCursor(std::span<const std::byte> data);
 
 // Called when a loaded window's widget is destroyed (closing it, or destroyWindow).
 void windowDestroyed(WindowId window);
+// The record's name and tag on its widget (see kTagProperty).
+void publishRecord(QWidget* widget, const templates::ComponentRecord& record);
+void publishTag(QWidget* widget, const std::string& tag);
 // A component's widget is gone (service 2000); component 0 is the window's.
 void componentDestroyed(WindowId window, ComponentId component);
 

@@ -29,7 +29,7 @@ constexpr std::int32_t kTabCurrentPage = 12, kWindowDisplayState = 18, kMaximise
 void setConsultLocalPage() {
   if (!windowAlive(kConsultWindow)) return;
   const bool root = platform::runningAsRoot();
-  const std::string& name = programState().lastDoubleClicked;
+  const std::string& name = programState().lastActivated;
   const engine::NameDetails details = engine::nameDetails(name);
   const engine::NameDetails* shown = name.empty() ? nullptr : &details;
   const std::string retry(root ? "" : consultPage());
@@ -135,8 +135,8 @@ void watchNameLists() {
     const std::string_view name = engine::candidateName(line);
     return name.empty() ? std::string() : nameTipHtml(engine::nameDetails(name));
   };
-  hooks.doubleClicked = [](std::string_view line) {
-    programState().lastDoubleClicked = std::string(engine::candidateName(line));
+  hooks.activated = [](std::string_view line) {
+    programState().lastActivated = std::string(engine::candidateName(line));
     setConsultLocalPage();
   };
   components::setItemHooks(kMainWindow, main::kNames, hooks);

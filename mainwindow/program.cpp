@@ -36,7 +36,7 @@ void startProgram() {
   ProgramState& p = programState();
   if (!p.services.ticks) setProgramServices({});
   p.sets.clear();
-  p.lastDoubleClicked.clear();
+  p.lastActivated.clear();
   watchNameLists();
   rt().primitiveCall(host::kPrimitiveRegisterCleanup, reinterpret_cast<std::uintptr_t>(&exitRoutine), 0);
   // The text functions are native: nothing to install into a script engine.

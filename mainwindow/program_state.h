@@ -26,7 +26,7 @@ struct ProgramState {
   ProgramServices services;
   engine::RandomDraw random;
   std::vector<engine::ListedNameSet> sets;  // one per run
-  std::string lastDoubleClicked;            // GBK name, for the consult window's own page
+  std::string lastActivated;                // GBK name, for the consult window's own page
 };
 ProgramState& programState();
 

@@ -53,7 +53,10 @@ TEST(CalendarPeer, AgreesWithLiblunarDateExceptKnownMonths) {
   };
   std::vector<std::pair<std::string, std::string>> disagreeing;
 
-  ::LunarDate* peer = lunar_date_new();
+  // One date object for the process, never released: with this library
+  // version lunar_date_free leaves the object allocated, and its finaliser
+  // the blocks its initialiser allocated.
+  static ::LunarDate* const peer = lunar_date_new();
   zc::SolarDate day{1901, 2, 19};
   int days = 0;
   for (; zc::CompareDates(day, {2048, 12, 31}) <= 0; zc::StepDays(day, 1)) {
@@ -72,7 +75,6 @@ TEST(CalendarPeer, AgreesWithLiblunarDateExceptKnownMonths) {
     else
       disagreeing.emplace_back(iso(day), iso(day));
   }
-  lunar_date_free(peer);
 
   EXPECT_EQ(days, 54008);  // 1901-02-19 to 2048-12-31
   EXPECT_EQ(disagreeing, known);

@@ -32,14 +32,7 @@ TEST(Codec, InvalidBytesDecodeToReplacementAndConversionGoesOn) {
       {"truncated lead at end", std::string("\xC0\xEE\xC0", 3), u"李\uFFFD"},
       {"truncated four-byte sequence", std::string("\x95\x32\x82", 3), u"\uFFFD"},
   };
-  for (const Case& c : cases) {
-    const std::u16string got = gbkToUtf16(c.bytes);
-    EXPECT_FALSE(got.empty()) << c.name;
-    EXPECT_EQ(got.front(), c.expected.front()) << c.name;
-    EXPECT_EQ(got.back(), c.expected.back()) << c.name;
-    EXPECT_NE(got.find(u'\uFFFD'), std::u16string::npos) << c.name;
-  }
-  EXPECT_EQ(gbkToUtf16(std::string("\x80""A\xC0\xEE", 4)), u"\uFFFDA李");
+  for (const Case& c : cases) EXPECT_EQ(gbkToUtf16(c.bytes), c.expected) << c.name;
 }
 
 TEST(Codec, EmptyAndUnpairedSurrogate) {

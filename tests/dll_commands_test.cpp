@@ -8,6 +8,7 @@
 #include "platform/codec.h"
 #include "platform/message_box.h"
 #include "platform/modules.h"
+#include "tests/support/fake_clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -115,7 +116,7 @@ TEST(DllCommandsDeathTest, MissingFunctionsAreTheRunTimeErrorNamingThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.function);
-    EXPECT_EXIT(bindInChild(c.library, c.function, kNoDirectories), testing::ExitedWithCode(255),
+    EXPECT_EXIT(bindInChild(c.library, c.function, kNoDirectories), ::testing::ExitedWithCode(255),
                 expectedStderr(c.box, c.freed));
   }
 }
@@ -137,7 +138,7 @@ TEST(DllCommandsDeathTest, OnlyTheFirstLibraryThatLoadsIsSearched) {
   const std::string program = (dir / "program").string();
   const std::string shadow = (dir / "search" / "shadowed").string();
   EXPECT_EXIT(bindInChild("shadowed", "fixture_minus_two", DllSearchSettings{program, "", search}),
-              testing::ExitedWithCode(255),
+              ::testing::ExitedWithCode(255),
       expectedStderr("运行时出错!\r\n\r\n错误信息：无法找到指定DLL库文件“shadowed”中的输出命令“fixture_minus_two”\r\n",
                      {shadow}));
   std::filesystem::remove_all(dir);
@@ -205,11 +206,11 @@ TEST(DllCommandsDeathTest, BrokenCallsAreRunTimeErrors) {
       {&kUnknownResult, {}, badType},
   };
   for (const Case& c : cases) {
-    EXPECT_EXIT(callInChild(0, c.signature, c.arguments), testing::ExitedWithCode(255),
+    EXPECT_EXIT(callInChild(0, c.signature, c.arguments), ::testing::ExitedWithCode(255),
                 expectedStderr(c.box));
   }
   // An index past the table is an index out of range, not a wild read.
-  EXPECT_EXIT(callInChild(1, nullptr, {}), testing::ExitedWithCode(255),
+  EXPECT_EXIT(callInChild(1, nullptr, {}), ::testing::ExitedWithCode(255),
       expectedStderr("运行时出错!\r\n\r\n错误代码：1\r\n\r\n错误信息：数组成员引用下标超出定义范围\r\n"));
 }
 
@@ -434,22 +435,6 @@ TEST(DllCommandsTest, SharedLibraryCallsPassAndReturnTheDeclaredTypes) {
 
 // --- The copy routine's ten functions, through the host's DLL call entry -----
 
-// Stands in for the desktop's clipboard and remembers what reached it.
-class FakeClipboard final : public platform::ClipboardBackend {
- public:
-  std::vector<std::string> log;  // "clear" or the UTF-8 text set
-  bool refuse = false;
-  bool clear() override {
-    log.push_back("clear");
-    return true;
-  }
-  bool setText(const QString& text) override {
-    if (refuse) return false;
-    log.push_back(text.toStdString());
-    return true;
-  }
-};
-
 // The program's table, as its header declares it.
 constexpr const char* kLibraryNames[] = {"user32",   "user32",   "kernel32", "kernel32", "kernel32",
                                          "kernel32", "kernel32", "",         "kernel32", "user32"};
@@ -499,7 +484,7 @@ CopyResult copyTextToClipboard(const char* text) {
   return {r != 0, h};
 }
 
-class ClipboardCopyTest : public testing::Test {
+class ClipboardCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ProgramHeader header;
@@ -507,16 +492,12 @@ class ClipboardCopyTest : public testing::Test {
     header.dllLibraryNames = kLibraryNames;
     header.dllFunctionNames = kFunctionNames;
     initialiseDllCommands(header);
-    platform::setClipboardBackend(&fake);
   }
   void TearDown() override {
-    if (platform::OpenClipboard(0) != 0) platform::EmptyClipboard();
-    platform::CloseClipboard();
-    platform::setClipboardBackend(nullptr);
     freeDllCommands();
     expectNothingLoaded();
   }
-  FakeClipboard fake;
+  zelvo::testing::FakeClipboard fake;
 };
 
 TEST_F(ClipboardCopyTest, TheTextArrivesAsUnicodeInABlockOneByteLonger) {

@@ -10,6 +10,7 @@
 #include "tests/support/fake_kinds.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -545,11 +547,22 @@ TEST_F(Host, ClosingTheLastWindowQuitsTheLoop) {
   EXPECT_EQ(hostService(kServiceAddIdleCallback, reinterpret_cast<std::uintptr_t>(&r1), 0), 0u);
   hostService(kServiceAddIdleCallback, reinterpret_cast<std::uintptr_t>(&r2), 0);
 
-  QTimer::singleShot(0, [mainWidget] { mainWidget->close(); });
-  QTimer::singleShot(20, [] {
+  // The second window closes once an idle phase has passed since the main
+  // one closed (the phase that deletes it).
+  std::size_t idleRunsAtClose = 0;
+  std::function<void()> closeSecond = [&] {
+    if (idleOrder.size() == idleRunsAtClose) {
+      QTimer::singleShot(0, closeSecond);
+      return;
+    }
     EXPECT_FALSE(isWindowLoaded(kMain));
     EXPECT_FALSE(quitPending());
     liveObject(kSecond, 0)->widget()->close();
+  };
+  QTimer::singleShot(0, [&] {
+    mainWidget->close();
+    idleRunsAtClose = idleOrder.size();
+    QTimer::singleShot(0, closeSecond);
   });
   run();  // returns once the quit is taken
   EXPECT_FALSE(isWindowLoaded(kSecond));
@@ -580,14 +593,21 @@ TEST_F(Host, PendingMessagesStopBeforeAQuit) {
 }
 
 TEST_F(Host, WaitingForMessagesDispatchesThemUntilTheTimeIsUp) {
-  // Events that come during the wait are dispatched as they come, and the
-  // wait ends with its time, not with the first of them.
+  // Events that come during the wait are dispatched as they come: each one
+  // here posts the next, which does not exist before it ran. The wait ends
+  // with its time, not with the first of them nor with the last.
   std::vector<int> fired;
   QObject context;
-  QTimer::singleShot(0, &context, [&fired] { fired.push_back(0); });
-  QTimer::singleShot(30, &context, [&fired] { fired.push_back(30); });
+  std::function<void()> next = [&] {
+    fired.push_back(static_cast<int>(fired.size()));
+    if (fired.size() < 3) QTimer::singleShot(0, &context, next);
+  };
+  QTimer::singleShot(0, &context, next);
+  QElapsedTimer clock;
+  clock.start();
   hostService(kServiceWaitMessages, 200, 0);
-  EXPECT_EQ(fired, (std::vector<int>{0, 30}));
+  EXPECT_GE(clock.elapsed(), 199);  // millisecond ticks: the wait's end may fall within the 200th
+  EXPECT_EQ(fired, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(HostMemory, StaticRegionsAreNeverFreed) {

@@ -16,6 +16,8 @@
 #include "platform/message_box.h"
 #include "templates/kind_data.h"
 #include "tests/support/fake_kinds.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/renders.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -107,12 +109,8 @@ constexpr HandlerEntry kHandlers[] = {
 // ---------------------------------------------------------------------------
 // The host with the fake window kind (library 1) and the list view (library 3).
 
-std::intptr_t quietNotify(int, std::uintptr_t, std::uintptr_t) { return 0; }
-const SupportLibrary kNoKinds = {0, nullptr, quietNotify};
-const SupportLibrary* const kLibraries[] = {zelvo::testing::fakeLibrary(), &kNoKinds, &listViewLibrary()};
-
-std::vector<std::byte> g_templates;
-ProgramHeader g_header;
+const SupportLibrary* const kLibraries[] = {zelvo::testing::fakeLibrary(), zelvo::testing::noKindsLibrary(),
+                                            &listViewLibrary()};
 
 // The saved state of the naming form's name list.
 templates::ListViewData applicationState() {
@@ -148,20 +146,12 @@ templates::TemplateData windowWith(std::vector<std::byte> listKindData) {
 }
 
 void startHost(const templates::TemplateData& data) {
-  resetForTests();
+  resetForTests();  // before the logs are cleared: closing windows raises events
   zelvo::testing::createdObjects().clear();
   seen().clear();
   g_answer.reset();
   g_editedTextWritten.reset();
-  g_templates = templates::writeTemplateData(data);
-  g_header = {};
-  g_header.runMode = 3;
-  g_header.codeBase = kHandlers;
-  g_header.templateStart = g_templates.data();
-  g_header.templateSize = g_templates.size();
-  g_header.libraryCount = static_cast<std::uint32_t>(std::size(kLibraries));
-  g_header.libraries = kLibraries;
-  runtimeCallTable().primitiveCall(kPrimitiveInitialise, reinterpret_cast<std::uintptr_t>(&g_header), 0);
+  zelvo::testing::startHost(data, kLibraries, kHandlers);
 }
 
 // ---------------------------------------------------------------------------
@@ -390,23 +380,25 @@ QString tipAt(QPoint at) {
   return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
-TEST_F(ListView, ItemHooksGiveTipsAndHearDoubleClicksBeforeTheEvent) {
+TEST_F(ListView, ItemHooksGiveTipsAndHearActivationsBeforeTheEvent) {
   append("李明 [95分]", 95);
   append("李亮 [88分]", 88);
   std::vector<std::string> heard;
   ItemHooks hooks;
   hooks.tip = [](std::string_view gbk) { return "<b>" + utf8Of(gbk) + "</b>"; };
-  hooks.doubleClicked = [&](std::string_view gbk) {
-    heard.push_back(utf8Of(gbk) + (count(kLvActivated) == 0 ? " before" : " after"));
-  };
+  // Each with the number of activation events raised before it.
+  hooks.activated = [&](std::string_view gbk) { heard.push_back(utf8Of(gbk) + " " + std::to_string(count(kLvActivated))); };
   EXPECT_TRUE(tipAt(itemCentre(1)).isEmpty());  // no hooks yet: no tip
   setItemHooks(kMain, kList, hooks);
   EXPECT_EQ(tipAt(itemCentre(1)), QStringLiteral("<b>李亮 [88分]</b>"));
   EXPECT_TRUE(tipAt(QPoint(400, 340)).isEmpty());  // beside the items
   doubleClick(view()->viewport(), Qt::LeftButton, itemCentre(0));
   doubleClick(view()->viewport(), Qt::LeftButton, QPoint(400, 340));  // no item: nothing heard
-  EXPECT_EQ(heard, std::vector<std::string>{"李明 [95分] before"});
-  EXPECT_EQ(count(kLvActivated), 2);
+  // The keys speak of the current item, not of the one last double-clicked.
+  QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, itemCentre(1));
+  QTest::keyClick(view(), Qt::Key_Return);
+  EXPECT_EQ(heard, (std::vector<std::string>{"李明 [95分] 0", "李亮 [88分] 2"}));
+  EXPECT_EQ(count(kLvActivated), 3);
   // Hooks follow the item view when the view type changes, and leave when removed.
   setProperty(kMain, kList, kLvViewType, -1, 3);
   EXPECT_EQ(tipAt(itemCentre(0)), QStringLiteral("<b>李明 [95分]</b>"));
@@ -749,10 +741,7 @@ TEST_F(ListView, RendersAFilledSmallIconView) {
   view()->setFocus();
   QApplication::processEvents();
   const QImage shot = listObject()->widget()->grab().toImage();
-  const char* dir = std::getenv("ZELVO_SCREENSHOT_DIR");
-  const std::string path = std::string(dir != nullptr ? dir : ".") + "/list_view.png";
-  EXPECT_TRUE(shot.save(QString::fromStdString(path)));
-  std::printf("screenshot: %s\n", path.c_str());
+  zelvo::testing::keepRender(shot, QStringLiteral("list_view"));
   EXPECT_EQ(shot.size(), QSize(434, 360));
   // The static edge: darker at the top-left than the white inside.
   EXPECT_LT(qGray(shot.pixel(0, 10)), 250);
@@ -770,15 +759,6 @@ TEST_F(ListView, RendersAFilledSmallIconView) {
   EXPECT_EQ(second.width(), first.width());  // one grid
 }
 
-namespace {
-void saveShot(const QImage& shot, const char* name) {
-  const char* dir = std::getenv("ZELVO_SCREENSHOT_DIR");
-  const std::string path = std::string(dir != nullptr ? dir : ".") + "/" + name;
-  EXPECT_TRUE(shot.save(QString::fromStdString(path)));
-  std::printf("screenshot: %s\n", path.c_str());
-}
-}  // namespace
-
 TEST_F(ListView, RendersTheReportAndIconViews) {
   templates::ListViewData report = reportState();
   report.border = 1;
@@ -791,7 +771,7 @@ TEST_F(ListView, RendersTheReportAndIconViews) {
   view()->setFocus();
   QApplication::processEvents();
   const QImage reportShot = listObject()->widget()->grab().toImage();
-  saveShot(reportShot, "list_view_report.png");
+  zelvo::testing::keepRender(reportShot, QStringLiteral("list_view_report"));
   // Full-row selection: the selected row is highlighted in the second column too.
   const QRect cell = view()->visualRect(view()->model()->index(1, 1));
   const QPoint inShot = view()->viewport()->mapTo(listObject()->widget(), QPoint(cell.left() + 3, cell.center().y()));
@@ -817,7 +797,7 @@ TEST_F(ListView, RendersTheReportAndIconViews) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   QApplication::processEvents();
   const QImage iconShot = listObject()->widget()->grab().toImage();
-  saveShot(iconShot, "list_view_icons.png");
+  zelvo::testing::keepRender(iconShot, QStringLiteral("list_view_icons"));
   const QRect first = view()->visualRect(view()->model()->index(0, 0));
   const QRect second = view()->visualRect(view()->model()->index(1, 0));
   EXPECT_EQ(first.top(), second.top());
@@ -914,7 +894,8 @@ TEST_F(ListView, TheScrollBarShowsARunScrolledToItsLastRow) {
     const QPoint inThumb = thumb.center();
     const QPoint inGroove = type == 2 ? QPoint(grooveStart + 2, groove.center().y()) : QPoint(groove.center().x(), grooveStart + 2);
     EXPECT_LT(qGray(drawn.pixel(inThumb * drawn.devicePixelRatio())), qGray(drawn.pixel(inGroove * drawn.devicePixelRatio())) - 24);
-    saveShot(listObject()->widget()->grab().toImage(), ("list_view_scrolled_" + std::to_string(type) + ".png").c_str());
+    zelvo::testing::keepRender(listObject()->widget()->grab().toImage(),
+                               QStringLiteral("list_view_scrolled_%1").arg(type));
   }
 }
 

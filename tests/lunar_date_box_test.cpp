@@ -14,6 +14,8 @@
 #include "platform/codec.h"
 #include "templates/kind_data.h"
 #include "tests/support/fake_kinds.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/renders.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -262,14 +264,10 @@ constexpr HandlerEntry kHandlers[] = {
     {0x50, logEvent<4>}, {0x60, logEvent<-7>}, {0x70, logEvent<-8>},
 };
 
-std::intptr_t quietNotify(int, std::uintptr_t, std::uintptr_t) { return 0; }
-constexpr SupportLibrary kNoKinds = {0, nullptr, quietNotify};
 const SupportLibrary* const kLibraries[] = {
-    zelvo::testing::fakeLibrary(), &kNoKinds, &kNoKinds, &components::lunarDateBoxLibrary(),
+    zelvo::testing::fakeLibrary(), zelvo::testing::noKindsLibrary(), zelvo::testing::noKindsLibrary(),
+    &components::lunarDateBoxLibrary(),
 };
-
-std::vector<std::byte> g_templates;
-ProgramHeader g_header;
 
 // Events other than the button's focus changes, which the window system
 // raises as windows come and go.
@@ -294,22 +292,14 @@ class LunarDateBox : public ::testing::Test {
   // Loads the main window with one box of the given kind data; events posted
   // during creation have run when this returns.
   bool start(const templates::Bytes& kindData = {}) {
-    resetForTests();
+    resetForTests();  // before the log is cleared: closing windows raises events
     raised().clear();
     auto box = zelvo::testing::record(kBox, components::kLunarDateBoxType, 72, 11, 216, 20, 1 | 4);
     box.kindData = kindData;
     box.bindings = {{0, 0x10}, {1, 0x20}, {2, 0x30}, {3, 0x40}, {4, 0x50}, {-7, 0x60}, {-8, 0x70}};
     templates::TemplateData data;
     data.windows = {zelvo::testing::windowTemplate(kMain, kMainOwn, {box})};
-    g_templates = templates::writeTemplateData(data);
-    g_header = {};
-    g_header.runMode = 3;
-    g_header.codeBase = kHandlers;
-    g_header.templateStart = g_templates.data();
-    g_header.templateSize = g_templates.size();
-    g_header.libraryCount = static_cast<std::uint32_t>(std::size(kLibraries));
-    g_header.libraries = kLibraries;
-    runtimeCallTable().primitiveCall(kPrimitiveInitialise, reinterpret_cast<std::uintptr_t>(&g_header), 0);
+    zelvo::testing::startHost(data, kLibraries, kHandlers);
     if (!loadWindow(kMain)) return false;
     settle();
     return true;
@@ -352,8 +342,7 @@ class LunarDateBox : public ::testing::Test {
 
   static QImage render(QWidget* w, const char* name) {
     QImage image = w->grab().toImage();
-    if (const char* dir = std::getenv("ZELVO_RENDER_DIR"))
-      image.save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(name) + ".png");
+    zelvo::testing::keepRender(image, QString::fromUtf8(name));
     return image;
   }
 

@@ -13,6 +13,8 @@
 #include "host/test_hooks.h"
 #include "templates/kind_data.h"
 #include "tests/support/fake_kinds.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/renders.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -128,17 +130,13 @@ HandlerResult onFocusOut(std::span<const std::uint64_t>) {
 }
 constexpr HandlerEntry kHandlers[] = {{0x10, onClick}, {0x20, onFocusIn}, {0x30, onFocusOut}};
 
-std::intptr_t quietNotify(int, std::uintptr_t, std::uintptr_t) { return 0; }
-constexpr SupportLibrary kNoKinds = {0, nullptr, quietNotify};
+const SupportLibrary* const kNoKinds = zelvo::testing::noKindsLibrary();
 const SupportLibrary* const kLibraries[] = {
-    zelvo::testing::fakeLibrary(), &kNoKinds, &kNoKinds, &kNoKinds, &kNoKinds, &components::pictureButtonLibrary(),
+    zelvo::testing::fakeLibrary(), kNoKinds, kNoKinds, kNoKinds, kNoKinds, &components::pictureButtonLibrary(),
 };
 
-std::vector<std::byte> g_templates;
-ProgramHeader g_header;
-
 bool startWith(const templates::Bytes& kindData, QSize size = kButtonSize) {
-  resetForTests();
+  resetForTests();  // before the logs are cleared: closing windows raises events
   clicks().clear();
   focusEvents().clear();
   auto button = zelvo::testing::record(kButton, components::kPictureButtonType, 10, 10, size.width(), size.height(),
@@ -147,15 +145,7 @@ bool startWith(const templates::Bytes& kindData, QSize size = kButtonSize) {
   button.bindings = {{pb::kClicked, 0x10}, {pb::kFocusIn, 0x20}, {pb::kFocusOut, 0x30}};
   templates::TemplateData data;
   data.windows = {zelvo::testing::windowTemplate(kMain, kMainOwn, {button})};
-  g_templates = templates::writeTemplateData(data);
-  g_header = {};
-  g_header.runMode = 3;
-  g_header.codeBase = kHandlers;
-  g_header.templateStart = g_templates.data();
-  g_header.templateSize = g_templates.size();
-  g_header.libraryCount = static_cast<std::uint32_t>(std::size(kLibraries));
-  g_header.libraries = kLibraries;
-  runtimeCallTable().primitiveCall(kPrimitiveInitialise, reinterpret_cast<std::uintptr_t>(&g_header), 0);
+  zelvo::testing::startHost(data, kLibraries, kHandlers);
   return loadWindow(kMain);
 }
 
@@ -183,8 +173,7 @@ class PictureButton : public ::testing::Test {
   // The button as it paints now; kept as PNG under ZELVO_RENDER_DIR.
   static QImage render(const char* name) {
     QImage image = face()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (const char* dir = std::getenv("ZELVO_RENDER_DIR"))
-      image.save(QString::fromUtf8(dir) + "/" + QString::fromUtf8(name) + ".png");
+    zelvo::testing::keepRender(image, QString::fromUtf8(name));
     return image;
   }
 

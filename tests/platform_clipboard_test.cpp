@@ -1,5 +1,6 @@
 #include "platform/clipboard.h"
 #include "platform/global_memory.h"
+#include "tests/support/fake_clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -80,30 +81,8 @@ TEST(TextHelpersTest, LengthAndMove) {
   EXPECT_STREQ(buf, "aabcdf");
 }
 
-// Stands in for the desktop's clipboard and remembers what reached it.
-class FakeClipboard final : public ClipboardBackend {
- public:
-  std::vector<std::string> log;  // "clear" or the UTF-8 text set
-  bool refuse = false;
-  bool clear() override {
-    log.push_back("clear");
-    return true;
-  }
-  bool setText(const QString& text) override {
-    if (refuse) return false;
-    log.push_back(text.toStdString());
-    return true;
-  }
-};
-
-class ClipboardTest : public testing::Test {
+class ClipboardTest : public ::testing::Test {
  protected:
-  void SetUp() override { setClipboardBackend(&fake); }
-  void TearDown() override {
-    if (OpenClipboard(0) != 0) EmptyClipboard();  // frees a block still held
-    CloseClipboard();
-    setClipboardBackend(nullptr);
-  }
 
   // A block holding exactly these bytes.
   static GlobalHandle block(std::string_view content) {
@@ -113,7 +92,7 @@ class ClipboardTest : public testing::Test {
     return h;
   }
 
-  FakeClipboard fake;
+  zelvo::testing::FakeClipboard fake;
 };
 
 TEST_F(ClipboardTest, OpenIsExclusiveWithinTheProcess) {

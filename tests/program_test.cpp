@@ -18,8 +18,13 @@
 #include "platform/codec.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "tests/support/fake_clipboard.h"
+#include "tests/support/renders.h"
+#include "templates/kind_data.h"
+#include "templates/template_format.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
@@ -34,8 +39,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <set>
 
 using namespace zelvo;
@@ -51,16 +58,6 @@ struct Shown {
   std::string text;  // UTF-8
   std::uint32_t style;
   std::string caption;  // UTF-8
-};
-
-class FakeClipboard : public platform::ClipboardBackend {
- public:
-  bool clear() override { return true; }
-  bool setText(const QString& text) override {
-    texts.push_back(text.toStdString());
-    return true;
-  }
-  std::vector<std::string> texts;
 };
 
 class ProgramTest : public ::testing::Test {
@@ -84,19 +81,18 @@ class ProgramTest : public ::testing::Test {
       answers.pop_front();
       return a;
     });
-    platform::setClipboardBackend(&clipboard);
 
     startProgram();
     ASSERT_TRUE(isWindowLoaded(kMainWindow));
-    // The form's first activation (which opens the consult window) waits for its first paint.
-    static_cast<void>(QTest::qWaitFor([] { return isWindowLoaded(kConsultWindow); }, 1000));
-    shown.clear();  // the consult window's message if the window got activated
+    // The form's first activation (which opens the consult window) waits for
+    // its first paint; the tests start once it has come.
+    ASSERT_TRUE(QTest::qWaitFor([] { return isWindowLoaded(kConsultWindow); }, 30000));
+    shown.clear();  // the consult window's message
   }
 
   void TearDown() override {
     resetForTests();
     platform::setMessageBoxPresenter({});
-    platform::setClipboardBackend(nullptr);
     setProgramServices({});
   }
 
@@ -173,7 +169,7 @@ class ProgramTest : public ::testing::Test {
   std::vector<std::string> opened;
   std::vector<Shown> shown;
   std::deque<int> answers;
-  FakeClipboard clipboard;
+  zelvo::testing::FakeClipboard clipboard;
 };
 
 constexpr std::uint32_t kTaskModal = 0x2000;
@@ -213,6 +209,73 @@ TEST_F(ProgramTest, WindowsShowTheProgramsIcon) {
   const QImage image = window->windowIcon().pixmap(QSize(48, 48)).toImage();
   const QColor top = image.pixelColor(24, 5);
   EXPECT_GT(top.green(), top.red() + 60) << top.name().toStdString();
+}
+
+// Pixels darker than the form's light faces inside `area`: drawn text, grey
+// text too, and lines.
+int darkPixels(const QImage& image, QRect area) {
+  int n = 0;
+  area &= image.rect();
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) n += image.pixelColor(x, y).lightness() < 192;
+  return n;
+}
+
+// The form as the program's own templates make it, rendered: every component
+// the template shows is there; the start button shows its picture; a run's
+// names, high scores and count show where they were empty before.
+TEST_F(ProgramTest, TheRenderedFormShowsWhatItsTemplateHolds) {
+  const ProgramHeader& header = programHeader();
+  const auto data = templates::readTemplateData({header.templateStart, header.templateSize});
+  ASSERT_TRUE(data);
+  const templates::WindowTemplate* form = data.value().findWindow(kMainWindow);
+  ASSERT_NE(form, nullptr);
+  const templates::ComponentRecord* start = nullptr;
+  for (std::size_t k = 1; k < form->records.size(); ++k) {
+    const templates::ComponentRecord* r = form->component(k);
+    if (r == nullptr || (r->flags & 1) == 0) continue;
+    QWidget* w = widget(r->id);
+    ASSERT_NE(w, nullptr) << std::hex << r->id;
+    EXPECT_TRUE(w->isVisible()) << std::hex << r->id;
+    if (r->id == main::kStart) start = r;
+  }
+  ASSERT_NE(start, nullptr);
+
+  QWidget* window = widget(0);
+  const auto areaOf = [&](ComponentId id, int inset) {
+    QWidget* w = widget(id);
+    return QRect(w->mapTo(window, QPoint(0, 0)), w->size()).adjusted(inset, inset, -inset, -inset);
+  };
+  const QImage before = window->grab().toImage();
+  setText(main::kThreshold, components::editBox::kContent, "90");
+  clickStart();
+  ASSERT_EQ(nameRows().size(), 50u);
+  QApplication::processEvents();
+  const QImage after = window->grab().toImage();
+  zelvo::testing::keepRender(after, QStringLiteral("form"));
+
+  for (ComponentId id : {main::kNames, main::kHighScores, main::kCount}) {
+    EXPECT_LT(darkPixels(before, areaOf(id, 3)), 10) << std::hex << id;
+    EXPECT_GT(darkPixels(after, areaOf(id, 3)), 200) << std::hex << id;
+  }
+
+  // The designed picture, centred on the button face.
+  const auto button = templates::readSuperBtnData(start->kindData);
+  ASSERT_TRUE(button);
+  const QImage picture = QImage::fromData(reinterpret_cast<const uchar*>(button.value().picOut.data()),
+                                          static_cast<int>(button.value().picOut.size()));
+  ASSERT_FALSE(picture.isNull());
+  const QRect face = areaOf(main::kStart, 0);
+  const QSize room = face.size() - picture.size();
+  const QPoint offset = face.topLeft() + QPoint(room.width() / 2, room.height() / 2);
+  int differing = 0;
+  for (int y = 4; y < picture.height() - 4; y += 6)
+    for (int x = 4; x < picture.width() - 4; x += 6) {
+      const QColor want = picture.pixelColor(x, y), got = after.pixelColor(QPoint(x, y) + offset);
+      differing += std::abs(want.red() - got.red()) + std::abs(want.green() - got.green()) +
+                       std::abs(want.blue() - got.blue()) > 24;
+    }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ProgramTest, ARunListsFiftyDistinctRowsThenStopsWithAMessage) {
@@ -293,8 +356,7 @@ TEST_F(ProgramTest, TheClearingPromptKeepsOrEmptiesTheHighScores) {
 TEST_F(ProgramTest, CopyJoinsTheHighScoresWithCrLf) {
   // Empty list: an empty text, reported as copied.
   QTest::mouseClick(widget(main::kCopy), Qt::LeftButton);
-  ASSERT_EQ(clipboard.texts.size(), 1u);
-  EXPECT_EQ(clipboard.texts[0], "");
+  EXPECT_EQ(clipboard.log, (std::vector<std::string>{"clear", ""}));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "复制成功！");
   EXPECT_EQ(shown[0].style, 0x40 | kTaskModal);
@@ -305,13 +367,14 @@ TEST_F(ProgramTest, CopyJoinsTheHighScoresWithCrLf) {
          {{static_cast<std::uint64_t>(-1) & 0xFFFFFFFF, tag::kInt}, {fromPointer(gbk.c_str()), tag::kText}});
   }
   QTest::mouseClick(widget(main::kCopy), Qt::LeftButton);
-  EXPECT_EQ(clipboard.texts.back(), "李安邦 [98分]\r\n李浩然 [99分]\r\n李子轩 [100分]\r\n");
+  EXPECT_EQ(clipboard.log.back(), "李安邦 [98分]\r\n李浩然 [99分]\r\n李子轩 [100分]\r\n");
 
   // The clipboard held open elsewhere: an error, and nothing handed over.
+  const std::size_t handedOver = clipboard.log.size();
   ASSERT_NE(platform::OpenClipboard(0), 0);
   QTest::mouseClick(widget(main::kCopy), Qt::LeftButton);
   platform::CloseClipboard();
-  EXPECT_EQ(clipboard.texts.size(), 2u);
+  EXPECT_EQ(clipboard.log.size(), handedOver);
   EXPECT_EQ(shown.back().text, "复制出错！");
   EXPECT_EQ(shown.back().style, 0x10 | kTaskModal);
 }
@@ -345,8 +408,15 @@ TEST_F(ProgramTest, FixedCharacterModeAndTheOptionCheckBoxes) {
 
 TEST_F(ProgramTest, NoSexSelectedListsOneEmptyLineUntilStopped) {
   host::setProperty(kMainWindow, main::kBoy, components::checkBox::kChecked, -1, 0);
-  // The run makes no progress after the first line; a click stops it later.
-  QTimer::singleShot(50, [this] { clickStart(); });
+  // The run makes no progress after the first line. A click stops it once a
+  // later step listed nothing and waits for events (the loop blocks).
+  bool clicked = false;
+  QObject waits;
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &waits, [&] {
+    if (sleeps.size() != 1 || clicked) return;
+    clicked = true;
+    QTimer::singleShot(0, [this] { clickStart(); });
+  });
   answers = {platform::kYes};
   clickStart();
   const std::vector<Row> rows = nameRows();
@@ -485,15 +555,25 @@ TEST_F(ProgramTest, ConsultWindowOpensOnDoubleClickMaximisedOnTheVendorPage) {
 std::string consultPageHtml(const QString& expected) {
   auto* view = qobject_cast<QWebEngineView*>(liveObject(kConsultWindow, consult::kBrowser)->widget());
   if (view == nullptr) return {};
-  QString html;
+  // One request at a time; an answer may come after this returns.
+  struct Reading {
+    QString html;
+    bool asked = false;
+  };
+  auto reading = std::make_shared<Reading>();
   [[maybe_unused]] const bool found = QTest::qWaitFor(
       [&] {
-        view->page()->toHtml([&](const QString& h) { html = h; });
-        QTest::qWait(50);
-        return html.contains(expected);
+        if (!reading->asked) {
+          reading->asked = true;
+          view->page()->toHtml([reading](const QString& h) {
+            reading->html = h;
+            reading->asked = false;
+          });
+        }
+        return reading->html.contains(expected);
       },
       30000);
-  return html.toStdString();
+  return reading->html.toStdString();
 }
 
 // The tip shown over `at` in an item view, empty when none.
@@ -553,6 +633,52 @@ TEST_F(ProgramTest, NameListsShowDetailsAsTipsAndOnTheConsultWindowsOwnPage) {
   page = consultPageHtml(QString::fromStdString(details.pinyin));
   EXPECT_NE(page.find(name), std::string::npos);
   EXPECT_NE(page.find(details.pinyin), std::string::npos);
+}
+
+TEST_F(ProgramTest, TheKeyboardStartsARunAndOpensTheDetailsOfTheCurrentName) {
+  struct AsRoot {  // no remote page: the consult window shows its own
+    AsRoot() { platform::substituteRunningAsRoot(true); }
+    ~AsRoot() { platform::substituteRunningAsRoot(std::nullopt); }
+  } asRoot;
+  if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
+  setText(main::kThreshold, components::editBox::kContent, "90");
+  widget(main::kStart)->setFocus();
+  QTest::keyClick(widget(main::kStart), Qt::Key_Return);
+  const std::vector<Row> rows = nameRows();
+  ASSERT_EQ(rows.size(), 50u);
+  EXPECT_TRUE(idle());
+  const auto nameOf = [](const std::string& line) { return u(engine::candidateName(g(line.c_str()))); };
+
+  // A double-click on row 3, then an arrow key and Return: the new current
+  // row's details, not row 3's.
+  QAbstractItemView* v = components::listViewItemView(liveObject(kMainWindow, main::kNames));
+  ASSERT_NE(v, nullptr);
+  const QPoint at = v->visualRect(v->model()->index(3, 0)).center();
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(isWindowLoaded(kConsultWindow));
+  EXPECT_NE(consultPageHtml(QString::fromStdString(nameOf(rows[3].line))).find(nameOf(rows[3].line)), std::string::npos);
+  v->setFocus();
+  QTest::keyClick(v, Qt::Key_Down);
+  const int current = v->currentIndex().row();
+  ASSERT_TRUE(current > 3 && current < 50) << current;
+  const std::string now = nameOf(rows[std::size_t(current)].line);
+  QTest::keyClick(v, Qt::Key_Return);
+  EXPECT_NE(consultPageHtml(QString::fromStdString(now)).find(now), std::string::npos);
+
+  // Enter in the high-score list opens the closed window on its current name.
+  destroyWindow(kConsultWindow);
+  auto* best = qobject_cast<QAbstractItemView*>(widget(main::kHighScores));
+  ASSERT_NE(best, nullptr);
+  const std::vector<Row> high = highScores();
+  std::size_t k = 0;
+  while (k < high.size() && nameOf(high[k].line) == now) ++k;
+  ASSERT_LT(k, high.size());
+  QTest::mouseClick(best->viewport(), Qt::LeftButton, {}, best->visualRect(best->model()->index(int(k), 0)).center());
+  best->setFocus();
+  QTest::keyClick(best, Qt::Key_Enter);
+  ASSERT_TRUE(isWindowLoaded(kConsultWindow));
+  EXPECT_NE(consultPageHtml(QString::fromStdString(nameOf(high[k].line))).find(nameOf(high[k].line)), std::string::npos);
 }
 
 TEST_F(ProgramTest, TheExitPromptOpensTheVendorPageOnlyOnYesAndAlwaysCloses) {

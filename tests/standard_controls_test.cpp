@@ -2,6 +2,8 @@
 // box, edit box), created by the host from a window template on the offscreen
 // platform and driven through properties, commands and QTest.
 #include "tests/support/commands.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/renders.h"
 #include "components/libraries.h"
 #include "components/kind_support.h"
 #include "components/standard_controls.h"
@@ -277,24 +279,13 @@ templates::WindowTemplate formTemplate() {
   return w;
 }
 
-std::vector<std::byte> g_templates;
-ProgramHeader g_header;
-
 void startHost(templates::WindowTemplate window) {
-  resetForTests();
+  resetForTests();  // before the log is cleared: closing windows raises events
   seen().clear();
   templates::TemplateData data;
   data.windows.push_back(std::move(window));
-  g_templates = templates::writeTemplateData(data);
   static const SupportLibrary* const libraries[] = {&testLibrary()};
-  g_header = {};
-  g_header.runMode = 3;
-  g_header.codeBase = kHandlers;
-  g_header.templateStart = g_templates.data();
-  g_header.templateSize = g_templates.size();
-  g_header.libraryCount = 1;
-  g_header.libraries = libraries;
-  initialise(g_header);
+  zelvo::testing::startHost(data, libraries, kHandlers);
 }
 
 // ---------------------------------------------------------------------------
@@ -887,7 +878,7 @@ TEST_F(StandardControls, RendersTheFormOffscreen) {
   setText(kCount, label::kCaption, "本软件现已为您的宝贝提供2个名字，您可以从中选出一个最适合的名字！");
   const QImage image = window->grab().toImage();
   ASSERT_FALSE(image.isNull());
-  image.save(QStringLiteral("standard_controls.png"));
+  zelvo::testing::keepRender(image, QStringLiteral("standard_controls"));
   // The list box's top-left border pixel is the thin sunken edge's shadow,
   // not the window's background.
   const QPoint corner = widgetOf<QWidget>(kHighScores)->geometry().topLeft();

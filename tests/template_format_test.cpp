@@ -107,7 +107,7 @@ TEST(ByteCursor, FailedReadsConsumeNothing) {
   EXPECT_TRUE(c.atEnd());
 }
 
-TEST(TemplateFormat, WriterProducesTheDocumentedBytes) {
+TEST(TemplateFormat, WriterProducesHandBuiltBytes) {
   ComponentRecord r;
   r.id = 0x06010000;
   r.type = 0x00010001;

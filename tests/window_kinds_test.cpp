@@ -10,6 +10,7 @@
 #include "platform/codec.h"
 #include "templates/kind_data.h"
 #include "tests/support/fake_kinds.h"
+#include "tests/support/host_fixture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -140,26 +141,18 @@ templates::TemplateData fixture() {
   return data;
 }
 
-std::vector<std::byte> g_block;
-ProgramHeader g_header;
-const SupportLibrary* g_libraries[2];
+void startHost(const templates::TemplateData& data) {
+  static const SupportLibrary* const libraries[] = {&testStandardLibrary(), &components::webLibrary()};
+  zelvo::testing::startHost(data, libraries, kHandlers);
+}
 
 class WindowKinds : public ::testing::Test {
  protected:
   void SetUp() override {
-    resetForTests();
+    resetForTests();  // before the log is cleared: closing windows raises events
     log().clear();
     g_refuseClose = false;
-    g_block = templates::writeTemplateData(fixture());
-    g_libraries[0] = &testStandardLibrary();
-    g_libraries[1] = &components::webLibrary();
-    g_header = {};
-    g_header.codeBase = kHandlers;
-    g_header.templateStart = g_block.data();
-    g_header.templateSize = g_block.size();
-    g_header.libraryCount = 2;
-    g_header.libraries = g_libraries;
-    initialise(g_header);
+    startHost(fixture());
   }
   void TearDown() override { resetForTests(); }
   QWidget* window(WindowId id) { return liveObject(id, 0)->widget(); }
@@ -284,9 +277,9 @@ TEST_F(WindowKinds, ConsultWindowMaximisedWhileHiddenShowsMaximised) {
   EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
   EXPECT_EQ(getProperty(kConsult, kConsultOwn, 18), 3u);
   // It really fills the screen once shown.
-  QTest::qWait(300);
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_GE(w->frameGeometry().width(), area.width() - 8);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return w->frameGeometry().width() >= area.width() - 8; }, 10000))
+      << w->frameGeometry().width() << " of " << area.width();
   EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
   EXPECT_TRUE(w->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(w->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -420,10 +413,17 @@ TEST_F(WindowKinds, WebViewWithOnlyItsLocalPageLoadsNoRemotePage) {
   viewerCommand(components::htmlViewerNavigate, site);
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == QStringLiteral("local"); }, 30000));
   EXPECT_EQ(viewerCommand(components::htmlViewerAddress), site);
-  // Its retry link stays on the local page; a new local page shows at once.
+  // Its retry link stays on the local page: judged once the link's request
+  // has reached the engine and the load that follows it, refused or not, has
+  // ended.
+  int loadsAfterTheLink = 0;
+  QObject afterTheLink;
+  QObject::connect(view, &QWebEngineView::loadFinished, &afterTheLink,
+                   [&] { loadsAfterTheLink += remoteRequests == 1; });
   view->page()->runJavaScript(QStringLiteral("document.getElementById('retry').click()"));
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return loadsAfterTheLink > 0; }, 30000));
   EXPECT_EQ(view->title(), QStringLiteral("local"));
+  // A new local page shows at once.
   viewerCommand(components::htmlViewerSetLocalPage, "<title>local 2</title>", true);
   EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == QStringLiteral("local 2"); }, 30000));
   EXPECT_EQ(remoteRequests, 1);  // the link's, refused
@@ -434,10 +434,6 @@ TEST_F(WindowKinds, NewerKindDataRefusesTheWindow) {
   templates::TemplateData data = fixture();
   std::vector<std::byte>& kd = data.windows[0].component(0)->kindData;
   kd[0] = std::byte{7};  // version 7 is newer than any we know
-  g_block = templates::writeTemplateData(data);
-  g_header.templateStart = g_block.data();
-  g_header.templateSize = g_block.size();
-  resetForTests();
-  initialise(g_header);
+  startHost(data);
   EXPECT_FALSE(loadWindow(kMain));
 }

@@ -277,38 +277,46 @@ void writeArray(std::ostream& os, const char* type, const char* name, const std:
   os << "\n};\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 7) {
-    std::cerr << "usage: zelvo-han-table OUTPUT Unihan_Readings.txt Unihan_IRGSources.txt Unihan_OtherMappings.txt"
-                 " name_readings.txt surnames.txt\n";
-    return 2;
-  }
-  std::map<char32_t, Fields> table;
-  for (int a = 2; a < 5; ++a)
-    if (!readFields(argv[a], table)) {
-      std::cerr << "zelvo-han-table: cannot read '" << argv[a] << "'\n";
-      return 2;
-    }
-  std::vector<std::vector<std::string>> nameRows, surnameRows;
-  if (!readTable(argv[5], nameRows) || !readTable(argv[6], surnameRows)) {
-    std::cerr << "zelvo-han-table: cannot read '" << argv[nameRows.empty() ? 5 : 6] << "'\n";
-    return 2;
-  }
-  std::map<char32_t, std::string> nameReadings;
-  for (const auto& row : nameRows) {
+// A name's reading of a character: one character and a toned reading Unihan gives it.
+bool nameReadingsOf(const std::vector<std::vector<std::string>>& rows, const std::map<char32_t, Fields>& table,
+                    std::map<char32_t, std::string>& out) {
+  for (const auto& row : rows) {
     const std::u32string c = codePoints(row[0]);
     const auto f = c.size() == 1 ? table.find(c[0]) : table.end();
     if (row.size() < 2 || f == table.end() || !toned(row[1]) || !unihanHas(f->second, row[1])) {
       std::cerr << "zelvo-han-table: name reading '" << row[0] << "' is not one character and a reading of it\n";
-      return 2;
+      return false;
     }
-    nameReadings[c[0]] = row[1];
+    out[c[0]] = row[1];
   }
-  std::vector<Surname> surnames;
-  if (!surnamesOf(surnameRows, table, surnames)) return 2;
+  return true;
+}
 
+struct Inputs {
+  std::map<char32_t, Fields> table;
+  std::map<char32_t, std::string> nameReadings;
+  std::vector<Surname> surnames;
+};
+
+// The three Unihan files, then our name readings and surnames; false once
+// it has said what is wrong.
+bool readInputs(char** argv, Inputs& in) {
+  for (int a = 2; a < 5; ++a)
+    if (!readFields(argv[a], in.table)) {
+      std::cerr << "zelvo-han-table: cannot read '" << argv[a] << "'\n";
+      return false;
+    }
+  std::vector<std::vector<std::string>> nameRows, surnameRows;
+  if (!readTable(argv[5], nameRows) || !readTable(argv[6], surnameRows)) {
+    std::cerr << "zelvo-han-table: cannot read '" << argv[nameRows.empty() ? 5 : 6] << "'\n";
+    return false;
+  }
+  return nameReadingsOf(nameRows, in.table, in.nameReadings) && surnamesOf(surnameRows, in.table, in.surnames);
+}
+
+// The parallel arrays and the pools they index, with the indexes that keep
+// each reading list, syllable and gloss once.
+struct Pools {
   std::vector<std::uint32_t> codes, glossOffsets;
   std::vector<unsigned> readingSetOf;
   std::map<std::vector<std::string>, unsigned> readingSetIndex;
@@ -316,10 +324,38 @@ int main(int argc, char** argv) {
   std::unordered_map<std::string, unsigned> syllableIndex, glossIndex;
   std::vector<unsigned> syllableStart{0};
   std::string syllablePool, glossPool;
-  for (const auto& [cp, f] : table) {
-    const auto nameReading = nameReadings.find(cp);
+};
+
+unsigned readingSetIn(Pools& p, const std::vector<std::string>& readings) {
+  auto [set, fresh] = p.readingSetIndex.try_emplace(readings, static_cast<unsigned>(p.readingSetStart.size() - 1));
+  if (fresh) {
+    for (const std::string& r : readings) {
+      auto [syl, added] = p.syllableIndex.try_emplace(r, static_cast<unsigned>(p.syllableStart.size() - 1));
+      if (added) {
+        p.syllablePool += r;
+        p.syllableStart.push_back(static_cast<unsigned>(p.syllablePool.size()));
+      }
+      p.readingSetSyllables.push_back(syl->second);
+    }
+    p.readingSetStart.push_back(static_cast<unsigned>(p.readingSetSyllables.size()));
+  }
+  return set->second;
+}
+
+unsigned glossIn(Pools& p, const std::string& definition) {
+  auto [gloss, newGloss] = p.glossIndex.try_emplace(definition, static_cast<unsigned>(p.glossPool.size()));
+  if (newGloss) {
+    p.glossPool += definition;
+    p.glossPool += '\0';
+  }
+  return gloss->second;
+}
+
+bool buildPools(const Inputs& in, Pools& p) {
+  for (const auto& [cp, f] : in.table) {
+    const auto nameReading = in.nameReadings.find(cp);
     const std::vector<std::string> readings =
-        readingsOf(f, nameReading == nameReadings.end() ? "" : nameReading->second);
+        readingsOf(f, nameReading == in.nameReadings.end() ? "" : nameReading->second);
     if (readings.empty() || !gb18030Holds(cp)) continue;
     const auto strokeParts = splitOn(f.totalStrokes, ' ');
     unsigned strokes = 0;
@@ -327,54 +363,41 @@ int main(int argc, char** argv) {
       std::from_chars(strokeParts[0].data(), strokeParts[0].data() + strokeParts[0].size(), strokes);
     if (strokes > 255) {
       std::cerr << "zelvo-han-table: too many strokes at U+" << std::hex << static_cast<unsigned>(cp) << '\n';
-      return 2;
+      return false;
     }
-    codes.push_back(static_cast<std::uint32_t>(cp) | strokes << 21 | levelOf(f.tgh) << 29);
-
-    auto [set, fresh] = readingSetIndex.try_emplace(readings, static_cast<unsigned>(readingSetStart.size() - 1));
-    if (fresh) {
-      for (const std::string& r : readings) {
-        auto [syl, added] = syllableIndex.try_emplace(r, static_cast<unsigned>(syllableStart.size() - 1));
-        if (added) {
-          syllablePool += r;
-          syllableStart.push_back(static_cast<unsigned>(syllablePool.size()));
-        }
-        readingSetSyllables.push_back(syl->second);
-      }
-      readingSetStart.push_back(static_cast<unsigned>(readingSetSyllables.size()));
-    }
-    readingSetOf.push_back(set->second);
-
-    auto [gloss, newGloss] = glossIndex.try_emplace(f.definition, static_cast<unsigned>(glossPool.size()));
-    if (newGloss) {
-      glossPool += f.definition;
-      glossPool += '\0';
-    }
-    glossOffsets.push_back(gloss->second);
+    p.codes.push_back(static_cast<std::uint32_t>(cp) | strokes << 21 | levelOf(f.tgh) << 29);
+    p.readingSetOf.push_back(readingSetIn(p, readings));
+    p.glossOffsets.push_back(glossIn(p, f.definition));
   }
-  if (readingSetStart.size() > 65536 || syllableStart.size() > 65536 || syllablePool.size() > 65535) {
+  if (p.readingSetStart.size() > 65536 || p.syllableStart.size() > 65536 || p.syllablePool.size() > 65535) {
     std::cerr << "zelvo-han-table: the reading pools outgrew their 16-bit indexes\n";
-    return 2;
+    return false;
   }
+  return true;
+}
 
-  std::ostringstream os;
+void writePools(std::ostream& os, const Pools& p) {
   os << "// Generated by zelvo-han-table from the Unihan database; do not edit.\n";
-  os << "// " << codes.size() << " characters.\n";
-  writeArray(os, "std::uint32_t", "kHanCodes", codes);
-  writeArray(os, "std::uint16_t", "kHanReadingSet", readingSetOf);
-  writeArray(os, "std::uint32_t", "kHanGloss", glossOffsets);
-  writeArray(os, "std::uint32_t", "kReadingSetStart", readingSetStart);
-  writeArray(os, "std::uint16_t", "kReadingSetSyllables", readingSetSyllables);
-  writeArray(os, "std::uint16_t", "kSyllableStart", syllableStart);
+  os << "// " << p.codes.size() << " characters.\n";
+  writeArray(os, "std::uint32_t", "kHanCodes", p.codes);
+  writeArray(os, "std::uint16_t", "kHanReadingSet", p.readingSetOf);
+  writeArray(os, "std::uint32_t", "kHanGloss", p.glossOffsets);
+  writeArray(os, "std::uint32_t", "kReadingSetStart", p.readingSetStart);
+  writeArray(os, "std::uint16_t", "kReadingSetSyllables", p.readingSetSyllables);
+  writeArray(os, "std::uint16_t", "kSyllableStart", p.syllableStart);
   os << "inline constexpr char kSyllablePool[] =\n  ";
-  writeString(os, syllablePool);
+  writeString(os, p.syllablePool);
   os << ";\ninline constexpr char kGlossPool[] =";
   constexpr std::size_t kChunk = 2000;  // bytes a source line
-  for (std::size_t i = 0; i < glossPool.size(); i += kChunk) {
+  for (std::size_t i = 0; i < p.glossPool.size(); i += kChunk) {
     os << "\n  ";
-    writeString(os, std::string_view(glossPool).substr(i, kChunk));
+    writeString(os, std::string_view(p.glossPool).substr(i, kChunk));
   }
-  os << ";\ninline constexpr SurnameRow kSurnames[" << surnames.size() << "] = {";
+  os << ";\n";
+}
+
+void writeSurnames(std::ostream& os, const std::vector<Surname>& surnames) {
+  os << "inline constexpr SurnameRow kSurnames[" << surnames.size() << "] = {";
   for (const Surname& s : surnames) {
     os << "\n  {U\"";
     for (char32_t c : s.characters) {
@@ -387,6 +410,22 @@ int main(int argc, char** argv) {
     os << "},";
   }
   os << "\n};\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 7) {
+    std::cerr << "usage: zelvo-han-table OUTPUT Unihan_Readings.txt Unihan_IRGSources.txt Unihan_OtherMappings.txt"
+                 " name_readings.txt surnames.txt\n";
+    return 2;
+  }
+  Inputs in;
+  Pools pools;
+  if (!readInputs(argv, in) || !buildPools(in, pools)) return 2;
+  std::ostringstream os;
+  writePools(os, pools);
+  writeSurnames(os, in.surnames);
   std::ofstream out(argv[1], std::ios::binary);
   out << os.str();
   if (!out) {

@@ -173,6 +173,15 @@ QWebEngineProfile* privateProfile(QObject* parent) {
   return profile;
 }
 
+// On Linux this engine gives its pages no accessible tree unless asked by
+// this variable, read once when the engine starts (before the first view).
+// It builds the tree only while a screen reader listens (Qt's accessibility
+// active), so it costs nothing otherwise. A value the user set stays.
+void letScreenReadersIn() {
+  if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+    qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
+}
+
 // A page whose render process died (killed, crashed, out of memory) is
 // loaded again rather than left grey; a page that dies again at once is
 // given up after a few tries, until one of its loads succeeds.
@@ -352,6 +361,7 @@ class WebView : public QWebEngineView, public WebSurface {
 
 extern "C" zelvo::components::WebSurface* zelvoCreateWebSurface(
     QWidget* parent) {
+  zelvo::components::letScreenReadersIn();
   return new zelvo::components::WebView(parent);
 }
 
