@@ -46,6 +46,11 @@ struct TypingFilter {
   std::uint32_t mode = 0;
   std::uint32_t caseConversion = 0;
 
+  // Password and the character filters: text composed by an input method has
+  // no place there (a preedit would replace the selection, then its commit be
+  // dropped, leaving the box empty).
+  bool restricted() const { return mode >= kPassword && mode <= kDate; }
+
   // nullopt: the text goes through unchanged.
   std::optional<QString> apply(const QString& typed) const {
     if (typed.isEmpty()) return std::nullopt;
@@ -77,14 +82,47 @@ class FilteredEdit : public Base {
     Base::keyPressEvent(&changed);
     e->setAccepted(changed.isAccepted());
   }
+  // The widget answers this query itself, ahead of its input-method
+  // attribute; the attribute (set with the mode) decides.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+    if (query == Qt::ImEnabled && !this->testAttribute(Qt::WA_InputMethodEnabled)) return false;
+    return Base::inputMethodQuery(query);
+  }
   void inputMethodEvent(QInputMethodEvent* e) override {
+    if (filter.restricted()) return restrictedInputMethodEvent(e);
     const std::optional<QString> commit = filter.apply(e->commitString());
     if (!commit) return Base::inputMethodEvent(e);
     QInputMethodEvent changed(e->preeditString(), e->attributes());
     changed.setCommitString(*commit, e->replacementStart(), e->replacementLength());
     Base::inputMethodEvent(&changed);
   }
+
+ private:
+  // The input method is off in these modes; should an event still arrive, no
+  // preedit is shown and only the commit's allowed characters are inserted.
+  void restrictedInputMethodEvent(QInputMethodEvent* e) {
+    e->accept();
+    const QString commit = filter.apply(e->commitString()).value_or(e->commitString());
+    if (commit.isEmpty()) return;
+    QInputMethodEvent changed;
+    changed.setCommitString(commit);
+    Base::inputMethodEvent(&changed);
+  }
 };
+
+// Restricted modes switch the input method off and tell the platform what
+// the box takes (an on-screen keyboard shows digits, say).
+void applyInputMethod(QWidget& w, const TypingFilter& filter) {
+  Qt::InputMethodHints hints = w.inputMethodHints() & ~(Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly | Qt::ImhDate |
+                                                        Qt::ImhPreferLatin | Qt::ImhNoPredictiveText);
+  if (filter.mode == 5) hints |= Qt::ImhDigitsOnly;
+  else if (filter.mode == kDate) hints |= Qt::ImhDate | Qt::ImhTime;
+  else if (filter.mode >= 3 && filter.mode <= 10) hints |= Qt::ImhFormattedNumbersOnly;
+  if (filter.restricted()) hints |= Qt::ImhPreferLatin | Qt::ImhNoPredictiveText;
+  w.setInputMethodHints(hints);
+  // Set every time: Qt touches it only when read-only changes.
+  w.setAttribute(Qt::WA_InputMethodEnabled, !filter.restricted() && filter.mode != kReadOnly);
+}
 
 // A single-line edit never holds a line break, NUL or other control
 // character: text pasted, dropped or set loses them, as a desktop line
@@ -340,10 +378,12 @@ class EditBoxObject : public KindObject {
       const QChar mask = passwordCharacter(data_.passwordCharacter);
       line_->setStyleSheet(password ? QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(mask.unicode())
                                     : QString());
+      applyInputMethod(*line_, filter);
       return;
     }
     area_->filter = filter;
     area_->setReadOnly(data_.inputMode == kReadOnly);
+    applyInputMethod(*area_, filter);
   }
 
   void applyAlignment() {

@@ -18,31 +18,6 @@ openbox >"$work/openbox.log" 2>&1 &
 pids="$pids $!"
 sleep 0.5
 
-# Waits up to $2 seconds for a window whose name is exactly $1; prints its id.
-find_window() {
-  id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1)
-  [ -n "$id" ] && echo "$id"
-}
-wait_window() { poll "$2" find_window "$1"; }
-is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-# Makes $1 the active window and checks that it still is half a second later:
-# an activation the program asked for may land after ours.
-bring_forward() {
-  for _ in 1 2 3 4 5; do
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1
-    sleep 0.5
-    is_active "$1" && return 0
-  done
-  return 1
-}
-# Answers the message box that is up with a key.
-answer_box() {
-  box=$(wait_window "信息：" "$1") || fail "no message box ($3)"
-  xdotool windowactivate --sync "$box" >/dev/null 2>&1
-  sleep 0.3
-  xdotool key "$2"
-}
-
 # Until the form is painted the program loads neither the web engine nor any
 # of Qt's image plug-ins (its own icon is read by the built-in PNG reader).
 env -u QT_QPA_PLATFORM ZELVO_QUIT_AFTER=painted LD_DEBUG=files "$zelvo" >"$work/start.log" 2>&1 ||

@@ -703,6 +703,64 @@ TEST(StandardControlsEdit, InputMethodTextGoesThroughTheSameFilter) {
   edit = widgetOf<QLineEdit>(0x16010010);
   commit(edit, QStringLiteral("jiu"), QStringLiteral("九9"));
   EXPECT_EQ(edit->text(), QStringLiteral("9"));
+  // The threshold box, its text selected as focus selects it: composing shows
+  // no preedit and removes nothing, so a dropped commit leaves the text whole.
+  ASSERT_TRUE(loadSingle(kEditBoxType, editData("98", 5)));
+  edit = widgetOf<QLineEdit>(0x16010010);
+  edit->selectAll();
+  QInputMethodEvent composing(QStringLiteral("jiu"), {});
+  QApplication::sendEvent(edit, &composing);
+  EXPECT_EQ(edit->text(), QStringLiteral("98"));
+  EXPECT_EQ(edit->displayText(), QStringLiteral("98"));
+  commit(edit, QStringLiteral("jiu"), QStringLiteral("九"));
+  EXPECT_EQ(edit->text(), QStringLiteral("98"));
+  resetForTests();
+}
+
+// Restricted modes switch the input method off (and back on when the mode
+// changes), in single- and multi-line boxes alike.
+TEST(StandardControlsEdit, RestrictedModesSwitchTheInputMethodOff) {
+  platform::applyDefaultFont(*qApp);
+  struct Case {
+    std::uint32_t mode;
+    bool enabled;
+    Qt::InputMethodHints hints;
+  };
+  const Case cases[] = {
+      {0, true, {}},
+      {1, false, {}},
+      {2, false, Qt::ImhHiddenText},
+      {3, false, Qt::ImhFormattedNumbersOnly},
+      {5, false, Qt::ImhDigitsOnly},
+      {9, false, Qt::ImhFormattedNumbersOnly},
+      {11, false, Qt::ImhDate},
+  };
+  for (const std::uint32_t multiLine : {0u, 1u}) {
+    for (const Case& c : cases) {
+      if (multiLine != 0 && c.mode == 2) continue;  // no password in a multi-line box
+      templates::EditBoxData d;
+      d.inputMode = c.mode;
+      d.multiLine = multiLine;
+      d.content = gbk("98");
+      ASSERT_TRUE(loadSingle(kEditBoxType, templates::writeEditBoxData(d)));
+      QWidget* w = widgetOf<QWidget>(0x16010010);
+      w->setFocus();
+      const std::string where = "mode " + std::to_string(c.mode) + " multi-line " + std::to_string(multiLine);
+      EXPECT_EQ(w->testAttribute(Qt::WA_InputMethodEnabled), c.enabled) << where;
+      // As the platform's input context asks the focused widget.
+      QInputMethodQueryEvent query(Qt::ImEnabled);
+      QApplication::sendEvent(w, &query);
+      EXPECT_EQ(query.value(Qt::ImEnabled).toBool(), c.enabled) << where;
+      EXPECT_EQ(w->inputMethodHints() & c.hints, c.hints) << where;
+      // Switched live to any text, the input method comes back.
+      setWord(0x16010010, editBox::kInputMode, 0);
+      EXPECT_TRUE(w->testAttribute(Qt::WA_InputMethodEnabled)) << where;
+      EXPECT_EQ(w->inputMethodHints() & (Qt::ImhDigitsOnly | Qt::ImhFormattedNumbersOnly | Qt::ImhDate), Qt::ImhNone)
+          << where;
+      setWord(0x16010010, editBox::kInputMode, static_cast<std::int32_t>(c.mode));
+      EXPECT_EQ(w->testAttribute(Qt::WA_InputMethodEnabled), c.enabled) << where;
+    }
+  }
   resetForTests();
 }
 
