@@ -131,18 +131,3 @@ void BM_FiftyNameRun(benchmark::State& state) {
 BENCHMARK(BM_FiftyNameRun)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // As the program does for its web view.
-  if (geteuid() == 0) qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
-#ifdef ZELVO_BENCH_WEB_MODULE
-  zelvo::platform::setPluginPathForTests("zelvo-webview.so", ZELVO_BENCH_WEB_MODULE);
-#endif
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
