@@ -19,9 +19,7 @@ command -v dbus-run-session >/dev/null || skip "no dbus-run-session"
   skip "no AT-SPI bindings for Python (python3-gi, gir1.2-atspi-2.0)"
 
 start_xvfb 141 190
-openbox >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
-sleep 0.5
+start_openbox
 
 # Inside the private bus: the program, then the walk over its tree.
 cat >"$work/session.sh" <<'INNER'
@@ -38,7 +36,14 @@ exit $code
 INNER
 export zelvo here python launcher work
 unset DBUS_SESSION_BUS_ADDRESS
-env -u QT_QPA_PLATFORM dbus-run-session -- sh "$work/session.sh" || {
+# FIXME: once, in a sanitizer build, the pop-up's grid sent no focus event;
+# it has not been reproduced since. One more walk, on a fresh start, before
+# failing; the first failure stays in the log.
+walk() { env -u QT_QPA_PLATFORM dbus-run-session -- sh "$work/session.sh"; }
+walk || {
+  echo "a11y: the first walk failed; once more from a fresh start" >&2
+  walk
+} || {
   tail -n 20 "$work/zelvo.log" >&2
   fail "the walk failed"
 }

@@ -55,11 +55,8 @@ for _ in 1 2 3; do
   poll 30 xdpyinfo >/dev/null 2>&1 && sleep 0.2 && kill -0 "$xvfb" 2>/dev/null && break
 done
 kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not come up"
-openbox >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
 # A window mapped before the window manager is up may stay unmapped.
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-poll 30 wm_up || fail "openbox did not come up"
+start_openbox
 
 # The method, its table and its daemon; $ready is a command that succeeds once
 # the method composes in the focused box.

@@ -74,3 +74,12 @@ answer_box() {
   sleep 0.3
   xdotool key "$2"
 }
+
+# Starts openbox on $DISPLAY, logging to $work/openbox.log, and waits until it
+# manages the screen: windows mapped before that are activated differently.
+start_openbox() {
+  openbox >"$work/openbox.log" 2>&1 &
+  pids="$pids $!"
+  poll 30 wm_up || fail "openbox did not come up"
+}
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

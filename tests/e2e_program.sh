@@ -14,9 +14,7 @@ entry=${3:-}
 fail() { echo "e2e: $*" >&2; exit 1; }
 
 start_xvfb 90 140
-openbox >"$work/openbox.log" 2>&1 &
-pids="$pids $!"
-sleep 0.5
+start_openbox
 
 # Until the form is painted the program loads neither the web engine nor any
 # of Qt's image plug-ins (its own icon is read by the built-in PNG reader).
