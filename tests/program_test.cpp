@@ -585,11 +585,14 @@ std::string tipOver(QAbstractItemView* v, QPoint at) {
   return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
 }
 
+// As root there is no remote page: the consult window shows its own.
+struct AsRoot {
+  AsRoot() { platform::substituteRunningAsRoot(true); }
+  ~AsRoot() { platform::substituteRunningAsRoot(std::nullopt); }
+};
+
 TEST_F(ProgramTest, NameListsShowDetailsAsTipsAndOnTheConsultWindowsOwnPage) {
-  struct AsRoot {  // no remote page: the consult window shows its own
-    AsRoot() { platform::substituteRunningAsRoot(true); }
-    ~AsRoot() { platform::substituteRunningAsRoot(std::nullopt); }
-  } asRoot;
+  const AsRoot asRoot;
   if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
   setText(main::kThreshold, components::editBox::kContent, "90");
   clickStart();
@@ -636,10 +639,7 @@ TEST_F(ProgramTest, NameListsShowDetailsAsTipsAndOnTheConsultWindowsOwnPage) {
 }
 
 TEST_F(ProgramTest, TheKeyboardStartsARunAndOpensTheDetailsOfTheCurrentName) {
-  struct AsRoot {  // no remote page: the consult window shows its own
-    AsRoot() { platform::substituteRunningAsRoot(true); }
-    ~AsRoot() { platform::substituteRunningAsRoot(std::nullopt); }
-  } asRoot;
+  const AsRoot asRoot;
   if (isWindowLoaded(kConsultWindow)) destroyWindow(kConsultWindow);
   setText(main::kThreshold, components::editBox::kContent, "90");
   widget(main::kStart)->setFocus();

@@ -54,16 +54,16 @@ ParsedArguments parseArguments(const std::vector<std::string_view>& args, std::s
     }
     const std::size_t equals = arg.find('=');
     const std::string_view name = arg.substr(0, equals);
-    const auto spec = std::find_if(known.begin(), known.end(), [&](const OptionSpec& s) { return s.name == name; });
-    if (spec == known.end()) {
+    const auto option = std::find_if(known.begin(), known.end(), [&](const OptionSpec& s) { return s.name == name; });
+    if (option == known.end()) {
       parsed.error = "unknown option " + std::string(name);
     } else if (parsed.has(name)) {
       parsed.error = std::string(name) + " given twice";
-    } else if (!spec->takesValue && equals != std::string_view::npos) {
+    } else if (!option->takesValue && equals != std::string_view::npos) {
       parsed.error = std::string(name) + " takes no value";
-    } else if (spec->takesValue && equals != std::string_view::npos) {
+    } else if (option->takesValue && equals != std::string_view::npos) {
       parsed.options.emplace_back(name, arg.substr(equals + 1));
-    } else if (spec->takesValue) {
+    } else if (option->takesValue) {
       if (i + 1 == args.size()) parsed.error = std::string(name) + " needs a value";
       else parsed.options.emplace_back(name, args[++i]);
     } else {
