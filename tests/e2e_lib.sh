@@ -18,13 +18,15 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 
 # Starts Xvfb on the first free display between $1 and $2, logging to
 # $work/xvfb.log, adds it to $pids and exports DISPLAY once it answers.
+# -noreset: by default the server resets when its last client leaves, so the
+# xdpyinfo that finds it up would leave it refusing the next client for a moment.
 start_xvfb() {
   display=""
   for n in $(seq "$1" "$2"); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
   done
   [ -n "$display" ] || fail "no free display"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   pids="$pids $!"
   export DISPLAY="$display"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -80,6 +82,6 @@ answer_box() {
 start_openbox() {
   openbox >"$work/openbox.log" 2>&1 &
   pids="$pids $!"
-  poll 30 wm_up || fail "openbox did not come up"
+  poll 30 wm_up || fail "openbox did not come up: $(tail -n 3 "$work/openbox.log")"
 }
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
