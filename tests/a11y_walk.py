@@ -1,11 +1,12 @@
 """What a screen reader finds in the real program, read over the AT-SPI bus.
 
-Run by e2e_a11y.sh inside a private session bus with the accessibility bus,
-the program started by the script with accessibility on. Walks the main
-window's tree against a table of expectations, presses the start button
-through its action, and hears the name changes a run sends.
-  a11y_walk.py PID
+Run by e2e_a11y.sh inside a private session bus with the accessibility bus.
+Starts the program with accessibility on once its listeners are registered,
+walks the main window's tree against a table of expectations, presses the
+start button through its action, and hears the name changes a run sends.
+  a11y_walk.py ZELVO_BINARY LOG
 """
+import os
 import re
 import subprocess
 import sys
@@ -151,8 +152,9 @@ def answer_message(app, seconds):
 
 
 # The events heard, by kind: (role, name, source). The program sends only
-# the kinds someone listens for, and learns of a listener a moment later, so
-# the listeners are there from the start.
+# the kinds someone listens for. It asks the registry for them when it starts,
+# and a listener registered while it starts up can be missed for good, so the
+# listeners are registered before the program is started.
 EVENTS = {"object:property-change:accessible-name": [], "object:state-changed:focused": []}
 
 
@@ -187,8 +189,18 @@ def heard(kind, seconds, until, act):
 
 
 def main():
-    pid = int(sys.argv[1])
     listener = listen()  # noqa: F841 (kept for the whole walk)
+    with open(sys.argv[2], "wb") as log:
+        program = subprocess.Popen([sys.argv[1]], stdout=log, stderr=subprocess.STDOUT, env=dict(
+            os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1"))
+    try:
+        walk_program(program.pid)
+    finally:
+        program.kill()
+        program.wait()
+
+
+def walk_program(pid):
     app = wait_for("the program on the bus", 60, lambda: application(pid))
     answer_message(app, 60)  # the consult window's greeting
     main_window = wait_for("the main window", 30, lambda: find(app, "frame", MAIN_TITLE))

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The accessibility walk: the real program under Xvfb and openbox, in a
-# private session bus where the accessibility bus is started on demand, with
-# Qt's accessibility on from the start; a11y_walk.py reads its tree over
+# private session bus where the accessibility bus is started on demand;
+# a11y_walk.py starts it with Qt's accessibility on and reads its tree over
 # AT-SPI. Exits 77 (skipped) where the bus or the Python bindings are missing.
 #   e2e_a11y.sh ZELVO_BINARY
 set -u
@@ -21,29 +21,20 @@ command -v dbus-run-session >/dev/null || skip "no dbus-run-session"
 start_xvfb 141 190
 start_openbox
 
-# Inside the private bus: the program, then the walk over its tree.
+# Inside the private bus: the walk, which starts the program.
 cat >"$work/session.sh" <<'INNER'
 #!/bin/sh
 "$launcher" --launch-immediately >"$work/bus.log" 2>&1 &
 bus=$!
 sleep 0.5
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 "$zelvo" >"$work/zelvo.log" 2>&1 &
-app=$!
-"$python" "$here/a11y_walk.py" "$app"
+"$python" "$here/a11y_walk.py" "$zelvo" "$work/zelvo.log"
 code=$?
-kill "$app" "$bus" 2>/dev/null
+kill "$bus" 2>/dev/null
 exit $code
 INNER
 export zelvo here python launcher work
 unset DBUS_SESSION_BUS_ADDRESS
-# FIXME: once, in a sanitizer build, the pop-up's grid sent no focus event;
-# it has not been reproduced since. One more walk, on a fresh start, before
-# failing; the first failure stays in the log.
-walk() { env -u QT_QPA_PLATFORM dbus-run-session -- sh "$work/session.sh"; }
-walk || {
-  echo "a11y: the first walk failed; once more from a fresh start" >&2
-  walk
-} || {
+env -u QT_QPA_PLATFORM dbus-run-session -- sh "$work/session.sh" || {
   tail -n 20 "$work/zelvo.log" >&2
   fail "the walk failed"
 }
