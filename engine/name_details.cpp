@@ -41,42 +41,9 @@ bool startsWithAoe(std::string_view syllable) {
   return std::any_of(std::begin(kStarts), std::end(kStarts), [&](std::string_view s) { return syllable.starts_with(s); });
 }
 
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Code points of UTF-16 text; an unpaired surrogate stands as itself.
-std::u32string codePoints(std::u16string_view text) {
-  std::u32string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-      out += static_cast<char32_t>(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 CharacterDetails characterDetails(char32_t cp) {
   CharacterDetails d;
-  appendUtf8(d.character, cp);
+  d.character = platform::utf8Of(cp);
   const std::optional<HanEntry> e = findHan(cp);
   if (!e || e->readings.empty()) return d;
   d.known = true;
@@ -149,7 +116,7 @@ int pinyinTone(std::string_view syllable) {
 
 NameDetails nameDetails(std::string_view gbkName) {
   NameDetails d;
-  const std::u32string cps = codePoints(platform::gbkToUtf16(gbkName));
+  const std::u32string cps = platform::codePoints(platform::gbkToUtf16(gbkName));
   // The surname leaves at least one character for the given name.
   const std::optional<SurnameEntry> surname = findSurname(cps, std::max<std::size_t>(cps.size(), 2) - 1);
   d.surnameLength = surname ? surname->surname.size() : std::min<std::size_t>(cps.size(), 1);

@@ -15,4 +15,13 @@ std::string gbkToUtf8(std::string_view gbk);
 std::string utf16ToGbk(std::u16string_view text);
 std::string utf8ToGbk(std::string_view utf8);
 
+// One code point in UTF-8 or UTF-16.
+std::string utf8Of(char32_t cp);
+std::u16string utf16Of(char32_t cp);
+
+// Code points of UTF-16 text; an unpaired surrogate stands as itself.
+std::u32string codePoints(std::u16string_view text);
+// Code points of UTF-8 text; a malformed byte gives U+FFFD.
+std::u32string codePointsOfUtf8(std::string_view text);
+
 }  // namespace zelvo::platform

@@ -41,3 +41,24 @@ TEST(Codec, EmptyAndUnpairedSurrogate) {
   const std::u16string lone = {u'A', char16_t(0xD800), u'B'};
   EXPECT_EQ(gbkToUtf16(utf16ToGbk(lone)), u"A\uFFFDB");
 }
+
+// One character per width of UTF-8, and one beyond the BMP for UTF-16's pairs.
+TEST(Codec, CodePointsBothWays) {
+  const std::u32string cps = U"A\u00E9\u674E\U0002000B";
+  std::string utf8;
+  std::u16string utf16;
+  for (const char32_t cp : cps) {
+    utf8 += utf8Of(cp);
+    utf16 += utf16Of(cp);
+  }
+  EXPECT_EQ(utf8, "A\xC3\xA9\xE6\x9D\x8E\xF0\xA0\x80\x8B");
+  EXPECT_EQ(utf16, u"A\u00E9\u674E\U0002000B");
+  EXPECT_EQ(codePointsOfUtf8(utf8), cps);
+  EXPECT_EQ(codePoints(utf16), cps);
+}
+
+TEST(Codec, BrokenTextGivesCodePointsStill) {
+  EXPECT_EQ(codePoints(std::u16string{u'A', char16_t(0xD800), u'B'}), (std::u32string{U'A', 0xD800, U'B'}));
+  EXPECT_EQ(codePoints(std::u16string{u'A', char16_t(0xDC00)}), (std::u32string{U'A', 0xDC00}));
+  EXPECT_EQ(codePointsOfUtf8("A\xFF" "B\xE6\x9D"), U"A\uFFFDB\uFFFD\uFFFD");
+}

@@ -19,17 +19,6 @@ namespace {
 
 using namespace zelvo::engine;
 
-std::string utf8(char32_t cp) {
-  std::u16string u16;
-  if (cp >= 0x10000) {
-    u16 += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-    u16 += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-  } else {
-    u16 += static_cast<char16_t>(cp);
-  }
-  return zelvo::platform::gbkToUtf8(zelvo::platform::utf16ToGbk(u16));
-}
-
 // kTGHZ2013 values ("040.080:cháo 467.170:zhāo") by character (UTF-8).
 std::map<std::string, std::set<std::string>> standardReadings() {
   std::map<std::string, std::set<std::string>> out;
@@ -40,7 +29,7 @@ std::map<std::string, std::set<std::string>> standardReadings() {
     std::istringstream fields(line);
     std::string code, key, value;
     if (!std::getline(fields, code, '\t') || !std::getline(fields, key, '\t') || key != "kTGHZ2013") continue;
-    std::set<std::string>& readings = out[utf8(static_cast<char32_t>(std::stoul(code.substr(2), nullptr, 16)))];
+    std::set<std::string>& readings = out[zelvo::platform::utf8Of(static_cast<char32_t>(std::stoul(code.substr(2), nullptr, 16)))];
     while (fields >> value)
       for (std::size_t at = value.find(':'); at != std::string::npos;) {
         const std::size_t end = value.find(',', at + 1);
@@ -74,12 +63,9 @@ TEST(NameReadingsData, PoolCharactersReadWithATonedStandardOrNameReading) {
   for (const auto* list : {&BoyNameEntries(), &GirlNameEntries()})
     for (const std::string& entry : *list) text += entry;
   std::set<char32_t> seen;
-  const std::u16string u16 = zelvo::platform::gbkToUtf16(text);
-  for (std::size_t i = 0; i < u16.size(); ++i) {
-    char32_t cp = u16[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < u16.size()) cp = 0x10000 + ((cp - 0xD800) << 10) + (u16[++i] - 0xDC00);
+  for (const char32_t cp : zelvo::platform::codePoints(zelvo::platform::gbkToUtf16(text))) {
     if (cp < 0x3400 || !seen.insert(cp).second) continue;
-    const std::string c = utf8(cp);
+    const std::string c = zelvo::platform::utf8Of(cp);
     const auto e = findHan(cp);
     ASSERT_TRUE(e && !e->readings.empty()) << c;
     const std::string main(e->readings.front());

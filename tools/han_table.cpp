@@ -155,25 +155,6 @@ bool unihanHas(const Fields& f, std::string_view reading) {
   return false;
 }
 
-// Code points of UTF-8 text; a malformed byte gives U+FFFD.
-std::u32string codePoints(std::string_view s) {
-  std::u32string out;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      out += U'\uFFFD';
-      ++i;
-      continue;
-    }
-    char32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out += cp;
-    i += n;
-  }
-  return out;
-}
-
 // The lines of one of our tables: words split on white space, without
 // comments and blank lines.
 bool readTable(const std::string& path, std::vector<std::vector<std::string>>& rows) {
@@ -205,7 +186,7 @@ constexpr std::string_view kUnihanLacks[] = {"贠 yùn", "黑 hè"};
 bool surnamesOf(const std::vector<std::vector<std::string>>& rows, const std::map<char32_t, Fields>& table,
                 std::vector<Surname>& out) {
   for (const auto& row : rows) {
-    Surname s{codePoints(row[0]), {}};
+    Surname s{zelvo::platform::codePointsOfUtf8(row[0]), {}};
     const std::size_t n = s.characters.size(), syllables = row.size() - 1;
     if (n == 0 || n > 4 || syllables == 0 || (n == 1 ? syllables > 2 : syllables != n)) {
       std::cerr << "zelvo-han-table: surname '" << row[0] << "' needs one reading a character\n";
@@ -244,13 +225,7 @@ unsigned levelOf(std::string_view tgh) {
 }
 
 bool gb18030Holds(char32_t cp) {
-  std::u16string u16;
-  if (cp >= 0x10000) {
-    u16 += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-    u16 += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-  } else {
-    u16 += static_cast<char16_t>(cp);
-  }
+  const std::u16string u16 = zelvo::platform::utf16Of(cp);
   return zelvo::platform::gbkToUtf16(zelvo::platform::utf16ToGbk(u16)) == u16;
 }
 
@@ -281,7 +256,7 @@ void writeArray(std::ostream& os, const char* type, const char* name, const std:
 bool nameReadingsOf(const std::vector<std::vector<std::string>>& rows, const std::map<char32_t, Fields>& table,
                     std::map<char32_t, std::string>& out) {
   for (const auto& row : rows) {
-    const std::u32string c = codePoints(row[0]);
+    const std::u32string c = zelvo::platform::codePointsOfUtf8(row[0]);
     const auto f = c.size() == 1 ? table.find(c[0]) : table.end();
     if (row.size() < 2 || f == table.end() || !toned(row[1]) || !unihanHas(f->second, row[1])) {
       std::cerr << "zelvo-han-table: name reading '" << row[0] << "' is not one character and a reading of it\n";
