@@ -47,14 +47,7 @@ started=$(date +%s.%N)
 # Settings (GSETTINGS_BACKEND=memory above) live in memory for the run.
 unset XMODIFIERS GTK_IM_MODULE QT_IM_MODULES
 
-# Another test may take the display between the look and the start: ours
-# then ends at once, and the next free one is tried.
-for _ in 1 2 3; do
-  start_xvfb 191 240
-  xvfb=${pids##* }
-  poll 30 xdpyinfo >/dev/null 2>&1 && sleep 0.2 && kill -0 "$xvfb" 2>/dev/null && break
-done
-kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not come up"
+start_xvfb 191 240
 # A window mapped before the window manager is up may stay unmapped.
 start_openbox
 

@@ -20,16 +20,22 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 # $work/xvfb.log, adds it to $pids and exports DISPLAY once it answers.
 # -noreset: by default the server resets when its last client leaves, so the
 # xdpyinfo that finds it up would leave it refusing the next client for a moment.
+# Another program may take the display between the look and the start: ours
+# then ends at once, and the next free one is tried.
 start_xvfb() {
-  display=""
-  for n in $(seq "$1" "$2"); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+  for _ in 1 2 3; do
+    display=""
+    for n in $(seq "$1" "$2"); do
+      if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+    done
+    [ -n "$display" ] || fail "no free display"
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    pids="$pids $xvfb"
+    export DISPLAY="$display"
+    poll 10 xdpyinfo >/dev/null 2>&1 && sleep 0.2 && kill -0 "$xvfb" 2>/dev/null && return 0
   done
-  [ -n "$display" ] || fail "no free display"
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  pids="$pids $!"
-  export DISPLAY="$display"
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  fail "Xvfb did not come up: $(tail -n 3 "$work/xvfb.log")"
 }
 
 # Runs the command given after $1 every tenth of a second until it succeeds,
